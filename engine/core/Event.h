@@ -1,0 +1,174 @@
+#pragma once
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <tuple>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// Identifies one subscription so that it can be removed again.
+struct EventConnection {
+    std::uint64_t id = 0;
+    explicit operator bool() const { return id != 0; }
+};
+
+// Typed multicast event. Subscribers run synchronously in subscription order, each with its own
+// copy of the arguments. Raising works on the list as it was when the raise began: subscribing
+// or unsubscribing inside a handler affects the next raise. A subscriber whose owner object has
+// been destroyed is skipped. Removal by identity (object and member) takes the last match first.
+template <class... Args>
+class Event {
+public:
+    Event() = default;
+    // Copying an object never copies who listens to it.
+    Event(const Event&) {}
+    Event& operator=(const Event&) { return *this; }
+
+    template <class C>
+    EventConnection Add(C* self, void (C::*member)(Args...)) {
+        Entry entry;
+        entry.self = self;
+        StoreMember(entry, member);
+        entry.owner = OwnerOf(self);
+        entry.call = [](Entry& e, Args&... args) {
+            auto m = LoadMember<C>(e);
+            (static_cast<C*>(e.self)->*m)(args...);
+        };
+        return Push(std::move(entry));
+    }
+
+    // A free callback; with an owner it is skipped once the owner is destroyed.
+    EventConnection Add(std::function<void(Args...)> fn, const Object* owner = nullptr) {
+        Entry entry;
+        entry.fn = std::move(fn);
+        if (owner != nullptr) entry.owner = owner->Handle();
+        entry.call = [](Entry& e, Args&... args) { e.fn(args...); };
+        return Push(std::move(entry));
+    }
+
+    template <class C>
+    bool Remove(C* self, void (C::*member)(Args...)) {
+        Entry probe;
+        StoreMember(probe, member);
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if (!it->removed && it->self == self && it->member == probe.member) {
+                MarkRemoved(*it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Remove(EventConnection connection) {
+        for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+            if (!it->removed && it->id == connection.id) {
+                MarkRemoved(*it);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Clear() {
+        for (auto& e : entries_) MarkRemoved(e);
+    }
+
+    bool HasSubscribers() const {
+        for (const auto& e : entries_) {
+            if (!e.removed && OwnerAlive(e)) return true;
+        }
+        return false;
+    }
+
+    void Invoke(Args... args) {
+        const std::size_t count = entries_.size();
+        ++raising_;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (entries_[i].removed || !OwnerAlive(entries_[i])) continue;
+            InvokeWithCopies(entries_[i], args...);
+        }
+        if (--raising_ == 0 && needsCompaction_) Compact();
+    }
+
+    void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
+
+private:
+    struct Entry {
+        void* self = nullptr;
+        std::array<unsigned char, 2 * sizeof(void*)> member{};
+        std::function<void(Args...)> fn;
+        std::shared_ptr<ObjectHandle> owner;
+        bool hasOwner = false;
+        bool removed = false;
+        std::uint64_t id = 0;
+        void (*call)(Entry&, Args&...) = nullptr;
+    };
+
+    template <class A>
+    using Stored = std::conditional_t<std::is_reference_v<A>, A, std::remove_cv_t<A>>;
+
+    static void InvokeWithCopies(Entry& entry, Args&... args) {
+        // Each subscriber gets fresh copies, so one handler's changes never reach the next.
+        std::tuple<Stored<Args>...> copies(args...);
+        std::apply([&entry](auto&... a) { entry.call(entry, a...); }, copies);
+    }
+
+    template <class M>
+    static void StoreMember(Entry& entry, M member) {
+        static_assert(sizeof(M) <= sizeof(entry.member), "member pointer too large");
+        std::memcpy(entry.member.data(), &member, sizeof(M));
+    }
+
+    template <class C>
+    static auto LoadMember(const Entry& entry) {
+        void (C::*member)(Args...);
+        std::memcpy(&member, entry.member.data(), sizeof(member));
+        return member;
+    }
+
+    template <class C>
+    static std::shared_ptr<ObjectHandle> OwnerOf(C* self) {
+        if constexpr (std::is_base_of_v<Object, C>) {
+            return static_cast<Object*>(self)->Handle();
+        } else if constexpr (std::is_polymorphic_v<C>) {
+            if (auto* object = dynamic_cast<Object*>(self)) return object->Handle();
+        }
+        return nullptr;
+    }
+
+    static bool OwnerAlive(const Entry& e) { return !e.owner || e.owner->object != nullptr; }
+
+    EventConnection Push(Entry&& entry) {
+        entry.id = ++nextId_;
+        entries_.push_back(std::move(entry));
+        return EventConnection{entries_.back().id};
+    }
+
+    void MarkRemoved(Entry& e) {
+        e.removed = true;
+        if (raising_ > 0) {
+            needsCompaction_ = true;
+        } else {
+            Compact();
+        }
+    }
+
+    void Compact() {
+        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        needsCompaction_ = false;
+    }
+
+    std::vector<Entry> entries_;
+    std::uint64_t nextId_ = 0;
+    int raising_ = 0;
+    bool needsCompaction_ = false;
+};
+
+}  // namespace engine

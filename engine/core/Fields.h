@@ -1,0 +1,94 @@
+#pragma once
+
+#include <concepts>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+
+// Specialise with RAGMERGE_ENUM to make an enum loadable by name.
+template <class E>
+struct EnumTraits;
+
+template <class T>
+concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+
+template <class T>
+concept RegisteredEnum = std::is_enum_v<T> && requires { EnumTraits<T>::Info(); };
+
+template <class T>
+void Field(FieldVisitor& v, const char* name, T& value);
+
+template <class T>
+class VectorListAccess final : public ListAccess {
+public:
+    explicit VectorListAccess(std::vector<T>& list) : list_(list) {}
+    std::size_t Size() const override { return list_.size(); }
+    void Resize(std::size_t size) override { list_.resize(size); }
+    void VisitElement(std::size_t index, FieldVisitor& visitor) override {
+        Field(visitor, "", list_[index]);
+    }
+
+private:
+    std::vector<T>& list_;
+};
+
+template <class T>
+class MemberRecordAccess final : public RecordAccess {
+public:
+    explicit MemberRecordAccess(T& record) : record_(record) {}
+    void Visit(FieldVisitor& visitor) override { record_.Fields(visitor); }
+
+private:
+    T& record_;
+};
+
+template <class T>
+const RefTypeInfo& RefTypeOf() {
+    static const RefTypeInfo info{typeid(T).name(), [](RefBase& ref, Object* object) {
+                                      return static_cast<Ref<T>&>(ref).TrySetObject(object);
+                                  }};
+    return info;
+}
+
+template <class T>
+void Field(FieldVisitor& v, const char* name, T& value) {
+    if constexpr (RegisteredEnum<T>) {
+        int raw = static_cast<int>(value);
+        v.VisitEnum(name, raw, EnumTraits<T>::Info());
+        value = static_cast<T>(raw);
+    } else if constexpr (std::is_base_of_v<RefBase, T>) {
+        v.VisitRef(name, value, RefTypeOf<typename T::Target>());
+    } else if constexpr (HasFields<T>) {
+        MemberRecordAccess<T> access(value);
+        v.VisitRecord(name, access);
+    } else {
+        v.Visit(name, value);
+    }
+}
+
+template <class T>
+void Field(FieldVisitor& v, const char* name, std::vector<T>& value) {
+    VectorListAccess<T> access(value);
+    v.VisitList(name, access);
+}
+
+}  // namespace engine
+
+// Declares a field under its member name: FIELD(v, mass) is Field(v, "mass", mass).
+#define FIELD(visitor, member) ::engine::Field(visitor, #member, member)
+
+// Declares the names of an enum's values for content files, e.g.
+// RAGMERGE_ENUM(TeamEnum, {"world", 0}, {"team1", 1})
+#define RAGMERGE_ENUM(Enum, ...)                                \
+    template <>                                                 \
+    struct engine::EnumTraits<Enum> {                           \
+        static const ::engine::EnumInfo& Info() {               \
+            static const ::engine::EnumInfo info{#Enum, {__VA_ARGS__}}; \
+            return info;                                        \
+        }                                                       \
+    };

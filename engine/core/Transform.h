@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+
+// Position, rotation and scale of one game object relative to its parent, and the hierarchy.
+// Y up, +Z forward, +X right.
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : gameObject_(&owner) {}
+
+    GameObject& gameObject() const { return *gameObject_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(const glm::vec3& worldPosition);
+    void SetRotation(const glm::quat& worldRotation);
+    void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
+        return glm::inverse(rotation()) * world;
+    }
+    glm::mat4 localToWorldMatrix() const;
+
+    Transform* parent() const { return parent_; }
+    // keepWorld: the world pose stays, the local values change to match the new parent.
+    void SetParent(Transform* parent, bool keepWorld = true);
+    const std::vector<Transform*>& children() const { return children_; }
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_.at(index); }
+    Transform* Find(const std::string& path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& root();
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+
+    // Counts every change to this transform's local values; lets systems notice moves.
+    std::uint32_t version() const { return version_; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Touch() { ++version_; }
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,125 @@
+#include "engine/platform/Analytics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+NullAnalyticsSink& NullSink() {
+    static NullAnalyticsSink sink;
+    return sink;
+}
+
+double RoundedSeconds(const SecondsClock& clock) {
+    double t = clock ? clock() : 0.0;
+    if (!std::isfinite(t)) {
+        return 0.0;
+    }
+    return std::round(t * 1e6) / 1e6;
+}
+
+}  // namespace
+
+std::atomic<AnalyticsSink*> Analytics::current_{nullptr};
+
+void Analytics::SetSink(AnalyticsSink* sink) {
+    current_.store(sink, std::memory_order_release);
+}
+
+AnalyticsSink& Analytics::Sink() {
+    AnalyticsSink* sink = current_.load(std::memory_order_acquire);
+    return sink != nullptr ? *sink : NullSink();
+}
+
+std::unique_ptr<FileAnalyticsSink> FileAnalyticsSink::Open(const std::filesystem::path& dataDir,
+                                                           std::string* error, SecondsClock clock) {
+    std::filesystem::path file = dataDir / kFileName;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error != nullptr) {
+            *error = "cannot open analytics file '" + file.string() +
+                     "' for appending: " + std::strerror(errno);
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<FileAnalyticsSink>(
+        new FileAnalyticsSink(fd, std::move(file), std::move(clock)));
+}
+
+FileAnalyticsSink::FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock)
+    : fd_(fd), filePath_(std::move(filePath)), clock_(std::move(clock)) {}
+
+FileAnalyticsSink::~FileAnalyticsSink() {
+    ::close(fd_);
+}
+
+void FileAnalyticsSink::Initialize() {
+    Write("initialize", nullptr);
+}
+void FileAnalyticsSink::LevelStarted(const std::string& level) {
+    Write("level_started", &level);
+}
+void FileAnalyticsSink::LevelFailed() {
+    Write("level_failed", nullptr);
+}
+void FileAnalyticsSink::LevelCompleted() {
+    Write("level_completed", nullptr);
+}
+
+void FileAnalyticsSink::Write(const char* event, const std::string* level) {
+    nlohmann::ordered_json object;
+    object["event"] = event;
+    if (level != nullptr) {
+        object["level"] = *level;
+    }
+    object["t"] = RoundedSeconds(clock_);
+    // Invalid UTF-8 in the level text is replaced rather than thrown on.
+    std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    line += '\n';
+
+    std::lock_guard lock(mutex_);
+    const char* data = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd_, data, left);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (!reportedFailure_) {
+                reportedFailure_ = true;
+                LogWarning("analytics: cannot write to '" + filePath_.string() +
+                           "': " + std::strerror(errno) + "; further reports may be lost");
+            }
+            return;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+}
+
+MemoryAnalyticsSink::MemoryAnalyticsSink(SecondsClock clock) : clock_(std::move(clock)) {}
+
+void MemoryAnalyticsSink::Initialize() {
+    events_.push_back({"initialize", "", RoundedSeconds(clock_)});
+}
+void MemoryAnalyticsSink::LevelStarted(const std::string& level) {
+    events_.push_back({"level_started", level, RoundedSeconds(clock_)});
+}
+void MemoryAnalyticsSink::LevelFailed() {
+    events_.push_back({"level_failed", "", RoundedSeconds(clock_)});
+}
+void MemoryAnalyticsSink::LevelCompleted() {
+    events_.push_back({"level_completed", "", RoundedSeconds(clock_)});
+}
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+#ifndef RAGMERGE_CONTENT_DIR
+#define RAGMERGE_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace {
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
+template <typename T>
+bool ParseWhole(std::string_view text, T* out) {
+    if (text.empty()) {
+        return false;
+    }
+    // from_chars takes a leading '-' for signed and floating types; none of ours may be negative,
+    // and a sign would let "-0" through.
+    if (text.front() == '-' || text.front() == '+') {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end;
+}
+
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+class Parser {
+public:
+    Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+    ParseResult Run() {
+        ParseResult result;
+        result.options.contentDir = RAGMERGE_CONTENT_DIR;
+        for (index_ = 1; index_ < argc_; ++index_) {
+            if (argv_[index_] == nullptr) {
+                break;
+            }
+            std::string_view arg = argv_[index_];
+            if (arg == "--help" || arg == "-h") {
+                result.options.help = true;
+                break;
+            }
+            if (!arg.starts_with("--") || arg.size() == 2) {
+                return Fail("unexpected argument " + Quote(arg));
+            }
+            std::string_view name = arg;
+            std::optional<std::string_view> inlineValue;
+            if (size_t eq = arg.find('='); eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                inlineValue = arg.substr(eq + 1);
+            }
+            if (!Apply(name, inlineValue, &result.options)) {
+                return Fail(error_);
+            }
+        }
+        result.ok = true;
+        return result;
+    }
+
+private:
+    ParseResult Fail(std::string message) {
+        ParseResult result;
+        result.error = std::move(message);
+        return result;
+    }
+
+    bool Error(std::string_view name, const std::string& problem) {
+        error_ = std::string(name) + ": " + problem;
+        return false;
+    }
+
+    // Takes the option's value from "=value" or the next argument.
+    bool Value(std::string_view name, std::optional<std::string_view> inlineValue,
+               std::string_view* out) {
+        if (inlineValue) {
+            *out = *inlineValue;
+        } else if (index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
+                   !std::string_view(argv_[index_ + 1]).starts_with("--")) {
+            *out = argv_[++index_];
+        } else {
+            return Error(name, "missing value");
+        }
+        if (out->empty()) {
+            return Error(name, "empty value");
+        }
+        return true;
+    }
+
+    bool Flag(std::string_view name, std::optional<std::string_view> inlineValue, bool* out) {
+        if (inlineValue) {
+            return Error(name, "takes no value");
+        }
+        *out = true;
+        return true;
+    }
+
+    bool Apply(std::string_view name, std::optional<std::string_view> inlineValue,
+               AppOptions* options) {
+        std::string_view value;
+        if (name == "--headless") {
+            return Flag(name, inlineValue, &options->headless);
+        }
+        if (name == "--autoplay") {
+            return Flag(name, inlineValue, &options->autoplay);
+        }
+        if (name == "--fullscreen") {
+            return Flag(name, inlineValue, &options->fullscreen);
+        }
+        if (name == "--help") {
+            return Error(name, "takes no value");
+        }
+        if (name == "--data-dir") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            options->dataDir = std::filesystem::path(value);
+            return true;
+        }
+        if (name == "--content") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            options->contentDir = std::filesystem::path(value);
+            return true;
+        }
+        if (name == "--screenshot") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            options->screenshot = std::filesystem::path(value);
+            return true;
+        }
+        if (name == "--seed") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            uint32_t seed = 0;
+            if (!ParseWhole(value, &seed)) {
+                return Error(name, Quote(value) + " is not an unsigned 32-bit integer");
+            }
+            options->seed = seed;
+            return true;
+        }
+        if (name == "--frames") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            int frames = 0;
+            if (!ParseWhole(value, &frames) || frames <= 0) {
+                return Error(name, Quote(value) + " is not a positive integer");
+            }
+            options->frames = frames;
+            return true;
+        }
+        if (name == "--seconds") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            double seconds = 0.0;
+            if (!ParseWhole(value, &seconds) || !std::isfinite(seconds) || seconds <= 0.0) {
+                return Error(name, Quote(value) + " is not a positive finite number of seconds");
+            }
+            options->seconds = seconds;
+            return true;
+        }
+        if (name == "--size") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            size_t x = value.find_first_of("xX");
+            int width = 0;
+            int height = 0;
+            if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), &width) ||
+                !ParseWhole(value.substr(x + 1), &height)) {
+                return Error(name, Quote(value) + " is not WIDTHxHEIGHT, e.g. 540x960");
+            }
+            if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
+                return Error(name, Quote(value) + ": width and height must each be in " +
+                                       std::to_string(kMinSide) + ".." + std::to_string(kMaxSide));
+            }
+            options->size = std::make_pair(width, height);
+            return true;
+        }
+        return Error(name, "unknown option");
+    }
+
+    int argc_;
+    const char* const* argv_;
+    int index_ = 1;
+    std::string error_;
+};
+
+}  // namespace
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+    if (argv == nullptr) {
+        argc = 0;
+    }
+    return Parser(argc, argv).Run();
+}
+
+std::string Usage(const char* program) {
+    std::string name = program != nullptr && program[0] != '\0' ? program : "ragmerge";
+    return "Usage: " + name +
+           " [options]\n"
+           "  --data-dir DIR     where prefs and analytics are kept\n"
+           "                     (default $XDG_DATA_HOME/ragmerge or ~/.local/share/ragmerge)\n"
+           "  --content DIR      content folder (default " RAGMERGE_CONTENT_DIR
+           ")\n"
+           "  --seed N           random seed, 0..4294967295\n"
+           "  --frames N         quit after N frames (N > 0)\n"
+           "  --seconds S        quit after S seconds (S > 0)\n"
+           "  --headless         run without window and sound\n"
+           "  --autoplay         play by itself through the input path\n"
+           "  --screenshot FILE  save a PNG of the last frame to FILE\n"
+           "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
+           "  --fullscreen       open the window full screen\n"
+           "  -h, --help         show this help\n"
+           "Options take their value as '--opt value' or '--opt=value'.\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+// What the ragmerge executable was asked to do. Unset optionals mean "the default".
+struct AppOptions {
+    std::optional<std::filesystem::path> dataDir;
+    std::filesystem::path contentDir;  // defaults to the repository's content/ folder
+    std::optional<uint32_t> seed;
+    std::optional<int> frames;      // > 0
+    std::optional<double> seconds;  // > 0, finite
+    bool headless = false;
+    bool autoplay = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
+    bool fullscreen = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    bool ok = false;
+    AppOptions options;  // meaningful when ok
+    std::string error;   // names the option and the problem when not ok
+};
+
+// Accepts "--opt value" and "--opt=value"; a later repeat of an option wins. "--help" or "-h"
+// ends parsing with help set. A value for "--opt value" may not itself start with "--" (use
+// "--opt=value" for that). Never throws.
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+inline ParseResult ParseCommandLine(int argc, char** argv) {
+    return ParseCommandLine(argc, static_cast<const char* const*>(argv));
+}
+
+// The option summary printed for --help and after a parse error.
+std::string Usage(const char* program);
+
+}  // namespace engine

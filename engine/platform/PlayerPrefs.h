@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/platform/Prefs.h"
+
+namespace engine {
+
+// The process's persistent store, as the game reads it. The app installs the store of its data
+// directory; until then (tests) an in-memory store serves.
+class PlayerPrefs {
+public:
+    static Prefs& Current();
+    // Not owned; pass null to go back to the in-memory store.
+    static void SetCurrent(Prefs* prefs);
+};
+
+}  // namespace engine

@@ -1,0 +1,462 @@
+#include "engine/platform/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "engine/platform/DataDirectory.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+namespace {
+
+// Stored in the type column; never renumber, files on players' machines hold these.
+enum StoredType : int { kTypeInt = 1, kTypeFloat = 2, kTypeString = 3 };
+
+constexpr int kSchemaVersion = 1;
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::string DbMessage(sqlite3* db, int rc) {
+    std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return message;
+}
+
+bool IsDamageCode(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// RAII for the short-lived statements of opening.
+struct Statement {
+    sqlite3_stmt* handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+std::string UtcTimestamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
+    return buffer;
+}
+
+// Moves file and its -wal/-shm companions to <file>.damaged-<timestamp>[-n] so the player's data
+// is kept for inspection; the companions keep their suffixes so the moved set still opens.
+// SQLite deletes the WAL when its last connection closes, so the companions are copied while the
+// connection is still open, and closeConnection is called before the main file moves.
+bool MoveAside(const std::filesystem::path& file, const std::function<void()>& closeConnection,
+               std::filesystem::path* movedTo, std::string* error) {
+    std::error_code ec;
+    std::string base = file.string() + ".damaged-" + UtcTimestamp();
+    std::filesystem::path target = base;
+    for (int n = 2; std::filesystem::exists(target, ec) ||
+                    std::filesystem::exists(target.string() + "-wal", ec);
+         ++n) {
+        target = base + "-" + std::to_string(n);
+    }
+    const char* const suffixes[] = {"-wal", "-shm"};
+    for (const char* suffix : suffixes) {
+        std::filesystem::path companion = file.string() + suffix;
+        if (std::filesystem::exists(companion, ec)) {
+            // Best effort: losing a copy of a damaged WAL must not stop a fresh start.
+            std::filesystem::copy_file(companion, target.string() + suffix, ec);
+        }
+    }
+    closeConnection();
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        *error = "cannot move damaged prefs database " + Quoted(file) + " aside to " +
+                 Quoted(target) + ": " + ec.message();
+        return false;
+    }
+    for (const char* suffix : suffixes) {
+        // A stale WAL beside the fresh database would be replayed into it.
+        std::filesystem::remove(file.string() + suffix, ec);
+    }
+    *movedTo = target;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, std::string* error) {
+    std::string message;
+    if (!EnsureWritableDirectory(dataDir, &message)) {
+        if (error != nullptr) {
+            *error = "cannot open prefs: " + message;
+        }
+        return nullptr;
+    }
+    std::filesystem::path file = dataDir / kFileName;
+    std::unique_ptr<Prefs> prefs(new Prefs());
+    std::string reason;
+    OpenOutcome outcome = prefs->OpenFile(file, &reason);
+    if (outcome == OpenOutcome::Damaged) {
+        std::filesystem::path movedTo;
+        if (!MoveAside(
+                file, [&] { prefs->Close(); }, &movedTo, &message)) {
+            if (error != nullptr) {
+                *error = message;
+            }
+            return nullptr;
+        }
+        LogError("prefs database " + Quoted(file) + " is damaged (" + reason + "); moved it to " +
+                 Quoted(movedTo) + " and started a fresh one");
+        reason.clear();
+        outcome = prefs->OpenFile(file, &reason);
+    }
+    if (outcome != OpenOutcome::Ok) {
+        if (error != nullptr) {
+            *error = "cannot open prefs database " + Quoted(file) + ": " + reason;
+        }
+        return nullptr;
+    }
+    return prefs;
+}
+
+std::unique_ptr<Prefs> Prefs::OpenInMemory() {
+    return std::unique_ptr<Prefs>(new Prefs());
+}
+
+Prefs::~Prefs() {
+    Close();
+}
+
+void Prefs::Close() {
+    sqlite3_finalize(upsert_);
+    sqlite3_finalize(delete_);
+    sqlite3_finalize(deleteAll_);
+    upsert_ = delete_ = deleteAll_ = nullptr;
+    if (db_ != nullptr) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    cache_.clear();
+}
+
+// On Damaged the connection is left open for MoveAside; on Failed it is closed.
+Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::string* reason) {
+    Close();
+    filePath_ = file;
+    auto fail = [&](int rc, const std::string& what) {
+        *reason = what + ": " + DbMessage(db_, rc);
+        if (IsDamageCode(rc)) {
+            return OpenOutcome::Damaged;
+        }
+        Close();
+        return OpenOutcome::Failed;
+    };
+    auto damaged = [&](const std::string& what) {
+        *reason = what;
+        return OpenOutcome::Damaged;
+    };
+
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc, "open failed");
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        *reason = "the file is read-only";
+        Close();
+        return OpenOutcome::Failed;
+    }
+
+    // Everything up to the journal mode only reads, so a file found damaged is moved aside as
+    // it was. The first read of the header is here: a file that is no database fails here.
+    {
+        Statement check;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check.handle);
+        }
+        if (rc != SQLITE_ROW) {
+            return fail(rc, "integrity check failed");
+        }
+        const unsigned char* text = sqlite3_column_text(check.handle, 0);
+        std::string verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        if (verdict != "ok") {
+            return damaged("integrity check: " + verdict);
+        }
+    }
+    {
+        Statement exists;
+        rc = sqlite3_prepare_v2(db_,
+                                "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = "
+                                "'prefs'",
+                                -1, &exists.handle, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(exists.handle);
+        }
+        if (rc == SQLITE_ROW) {
+            Statement columns;
+            rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &columns.handle,
+                                    nullptr);
+            if (rc != SQLITE_OK) {
+                // A table of that name with other columns: not a file of ours.
+                return damaged("unexpected prefs table: " + DbMessage(db_, rc));
+            }
+        } else if (rc != SQLITE_DONE) {
+            return fail(rc, "cannot read the schema");
+        }
+    }
+
+    {
+        Statement journal;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal.handle, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(journal.handle);
+        }
+        if (rc != SQLITE_ROW) {
+            return fail(rc, "cannot set the journal mode");
+        }
+        const unsigned char* mode = sqlite3_column_text(journal.handle, 0);
+        if (mode == nullptr || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
+            // Still durable with a rollback journal and synchronous FULL, only slower.
+            LogWarning("prefs database " + Quoted(file) +
+                       " cannot use write-ahead logging here; using a rollback journal");
+        }
+    }
+    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc, "cannot set synchronous mode");
+    }
+    rc = sqlite3_exec(db_,
+                      "CREATE TABLE IF NOT EXISTS prefs("
+                      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc, "cannot create the prefs table");
+    }
+    rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+                      nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        return fail(rc, "cannot write the schema version");
+    }
+
+    struct {
+        const char* sql;
+        sqlite3_stmt** handle;
+    } const statements[] = {
+        {"INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
+         "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         &upsert_},
+        {"DELETE FROM prefs WHERE key = ?1", &delete_},
+        {"DELETE FROM prefs", &deleteAll_},
+    };
+    for (const auto& statement : statements) {
+        rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.handle,
+                                nullptr);
+        if (rc != SQLITE_OK) {
+            return fail(rc, "cannot prepare statements");
+        }
+    }
+    return LoadRows(reason);
+}
+
+Prefs::OpenOutcome Prefs::LoadRows(std::string* reason) {
+    Statement select;
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select.handle, nullptr);
+    if (rc != SQLITE_OK) {
+        *reason = "cannot read the prefs table: " + DbMessage(db_, rc);
+        Close();
+        return OpenOutcome::Failed;
+    }
+    int skipped = 0;
+    while ((rc = sqlite3_step(select.handle)) == SQLITE_ROW) {
+        sqlite3_stmt* row = select.handle;
+        const char* keyText = static_cast<const char*>(sqlite3_column_blob(row, 0));
+        std::string key(keyText != nullptr ? keyText : "",
+                        static_cast<size_t>(sqlite3_column_bytes(row, 0)));
+        int type = sqlite3_column_int(row, 1);
+        int valueType = sqlite3_column_type(row, 2);
+        if (type == kTypeInt && valueType == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(row, 2);
+            if (value >= INT_MIN && value <= INT_MAX) {
+                cache_[std::move(key)] = static_cast<int>(value);
+                continue;
+            }
+        } else if (type == kTypeFloat && valueType == SQLITE_NULL) {
+            // SQLite stores NaN as NULL.
+            cache_[std::move(key)] = std::numeric_limits<float>::quiet_NaN();
+            continue;
+        } else if (type == kTypeFloat && valueType == SQLITE_FLOAT) {
+            double value = sqlite3_column_double(row, 2);
+            if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) {
+                cache_[std::move(key)] = static_cast<float>(value);
+                continue;
+            }
+        } else if (type == kTypeString && (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB)) {
+            const char* text = static_cast<const char*>(sqlite3_column_blob(row, 2));
+            cache_[std::move(key)] = std::string(text != nullptr ? text : "",
+                                                 static_cast<size_t>(sqlite3_column_bytes(row, 2)));
+            continue;
+        }
+        ++skipped;
+    }
+    if (rc != SQLITE_DONE) {
+        *reason = "cannot read the prefs table: " + DbMessage(db_, rc);
+        if (IsDamageCode(rc)) {
+            return OpenOutcome::Damaged;
+        }
+        Close();
+        return OpenOutcome::Failed;
+    }
+    if (skipped > 0) {
+        LogWarning("prefs database " + Quoted(filePath_) + ": ignored " + std::to_string(skipped) +
+                   " entries with a malformed value");
+    }
+    return OpenOutcome::Ok;
+}
+
+const Prefs::Value* Prefs::Find(std::string_view key) const {
+    auto it = cache_.find(key);
+    return it != cache_.end() ? &it->second : nullptr;
+}
+
+int Prefs::GetInt(std::string_view key, int fallback) const {
+    const Value* value = Find(key);
+    const int* stored = value != nullptr ? std::get_if<int>(value) : nullptr;
+    return stored != nullptr ? *stored : fallback;
+}
+
+float Prefs::GetFloat(std::string_view key, float fallback) const {
+    const Value* value = Find(key);
+    const float* stored = value != nullptr ? std::get_if<float>(value) : nullptr;
+    return stored != nullptr ? *stored : fallback;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) const {
+    const Value* value = Find(key);
+    const std::string* stored = value != nullptr ? std::get_if<std::string>(value) : nullptr;
+    return stored != nullptr ? *stored : std::string(fallback);
+}
+
+bool Prefs::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
+
+bool Prefs::SetInt(std::string_view key, int value) {
+    return Store(key, value);
+}
+bool Prefs::SetFloat(std::string_view key, float value) {
+    return Store(key, value);
+}
+bool Prefs::SetString(std::string_view key, std::string_view value) {
+    if (const Value* old = Find(key)) {
+        const std::string* stored = std::get_if<std::string>(old);
+        if (stored != nullptr && *stored == value) {
+            return true;
+        }
+    }
+    return Store(key, std::string(value));
+}
+
+bool Prefs::Store(std::string_view key, Value value) {
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second.index() == value.index()) {
+        bool same = false;
+        if (const float* f = std::get_if<float>(&value)) {
+            // Bitwise, so NaN equals itself and -0 differs from 0.
+            float old = std::get<float>(it->second);
+            same = std::memcmp(&old, f, sizeof old) == 0;
+        } else {
+            same = it->second == value;
+        }
+        if (same) {
+            return true;
+        }
+    }
+
+    if (db_ != nullptr) {
+        sqlite3_stmt* s = upsert_;
+        sqlite3_reset(s);
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(s, 2, kTypeInt);
+            sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_int(s, 2, kTypeFloat);
+            if (std::isnan(*f)) {
+                sqlite3_bind_null(s, 3);
+            } else {
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            }
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            sqlite3_bind_int(s, 2, kTypeString);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        if (rc != SQLITE_DONE) {
+            LogError("prefs: cannot write key '" + std::string(key) + "' to " + Quoted(filePath_) +
+                     ": " + DbMessage(db_, rc));
+            return false;
+        }
+    }
+
+    if (it != cache_.end()) {
+        it->second = std::move(value);
+    } else {
+        cache_.emplace(std::string(key), std::move(value));
+    }
+    return true;
+}
+
+bool Prefs::RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* what) {
+    sqlite3_reset(statement);
+    if (sqlite3_bind_parameter_count(statement) > 0) {
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+        LogError(std::string("prefs: cannot ") + what + " in " + Quoted(filePath_) + ": " +
+                 DbMessage(db_, rc));
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::DeleteKey(std::string_view key) {
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        return true;
+    }
+    if (db_ != nullptr &&
+        !RunKeyStatement(delete_, key, ("delete key '" + std::string(key) + "'").c_str())) {
+        return false;
+    }
+    cache_.erase(it);
+    return true;
+}
+
+bool Prefs::DeleteAll() {
+    // Runs even on an empty cache: it also clears entries that were ignored as malformed.
+    if (db_ != nullptr && !RunKeyStatement(deleteAll_, {}, "delete all keys")) {
+        return false;
+    }
+    cache_.clear();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "game/battlefield/CharacterListAsset.h"
+
+#include "engine/core/Fields.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/characters/Character.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/PoolManager.h"
+
+RAGMERGE_REGISTER_ASSET(CharacterListAsset)
+
+void CharacterListAsset::CharacterSetting::Fields(engine::FieldVisitor& v) {
+    FIELD(v, character);
+    FIELD(v, moneyForKill);
+    FIELD(v, moneyForEachLevel);
+}
+
+void CharacterListAsset::Fields(engine::FieldVisitor& v) { FIELD(v, characters); }
+
+const CharacterListAsset::CharacterSetting* CharacterListAsset::Find(
+    const std::string& specifier) const {
+    for (const CharacterSetting& setting : characters) {
+        if (!setting.character) continue;
+        if (specifier.find(setting.character->specifier) != std::string::npos) return &setting;
+    }
+    return nullptr;
+}
+
+int CharacterListAsset::GetMoneyForCharacter(const std::string& specifier) const {
+    const CharacterSetting* setting = Find(specifier);
+    if (setting == nullptr) return 0;
+    return setting->moneyForKill + setting->moneyForEachLevel * (LevelManager::CurrentLevelCount() - 1);
+}
+
+bool CharacterListAsset::TrySpawnWithSpecifier(Character*& character, const std::string& specifier,
+                                               const glm::vec3& position,
+                                               const glm::quat& rotation) const {
+    const CharacterSetting* setting = Find(specifier);
+    PoolManager* pool = PoolManager::Default();
+    if (setting == nullptr || pool == nullptr) return false;
+    auto* popped = dynamic_cast<Character*>(pool->Pop(setting->character.Get(), position, rotation, true));
+    if (popped == nullptr) return false;
+    character = popped;
+    character->SetPosition(position);
+    character->SetRotation(rotation);
+    return true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Asset.h"
+#include "engine/core/Ref.h"
+
+class Character;
+
+// The fighter catalogue: what each kind is worth and how to make one from its specifier.
+class CharacterListAsset final : public engine::Asset {
+    RAGMERGE_TYPE(CharacterListAsset)
+public:
+    struct CharacterSetting {
+        engine::Ref<Character> character;
+        int moneyForKill = 0;
+        int moneyForEachLevel = 0;
+        void Fields(engine::FieldVisitor& v);
+    };
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    int GetMoneyForCharacter(const std::string& specifier) const;
+    bool TrySpawnWithSpecifier(Character*& character, const std::string& specifier,
+                               const glm::vec3& position, const glm::quat& rotation) const;
+
+    std::vector<CharacterSetting> characters;
+
+private:
+    // The first entry whose key occurs in the specifier, in list order.
+    const CharacterSetting* Find(const std::string& specifier) const;
+};

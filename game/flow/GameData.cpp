@@ -1,0 +1,38 @@
+#include "game/flow/GameData.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/EaseField.h"
+#include "game/battlefield/CharacterListAsset.h"
+#include "game/battlefield/RecipeListAsset.h"
+#include "game/characters/Character.h"
+
+RAGMERGE_REGISTER_ASSET(GameData)
+
+void GameData::Fields(engine::FieldVisitor& v) {
+    FIELD(v, startCharacter);
+    FIELD(v, moneyForStartCharacter);
+    FIELD(v, moneyForEachAddedCharacter);
+    FIELD(v, moneyPercentFromCharacterPriceByHit);
+    FIELD(v, mergeRecipeList);
+    FIELD(v, characterList);
+    FIELD(v, timeToSelect);
+    FIELD(v, distanceToRecast);
+    FIELD(v, selectOffset);
+    FIELD(v, directMoveSpeed);
+    FIELD(v, directAutoMoveSpeed);
+    FIELD(v, moveDuration);
+    FIELD(v, moveEase);
+    FIELD(v, characterShootPercentForTeamShoot);
+    FIELD(v, enableSlowmo);
+    FIELD(v, firstShootIsSlowmo);
+    FIELD(v, teamShootBeforSlowmo);
+    FIELD(v, timeScale);
+    FIELD(v, slowmoTime);
+    FIELD(v, UIColor);
+    FIELD(v, UITitleColor);
+    FIELD(v, timeWhenEndTouchToClick);
+    FIELD(v, enableCursor);
+    FIELD(v, enableCreativeMerge);
+    FIELD(v, enableCreativeWinFail);
+    FIELD(v, startMoney);
+}

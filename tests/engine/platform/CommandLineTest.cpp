@@ -1,0 +1,132 @@
+#include "engine/platform/CommandLine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+engine::ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "ragmerge");
+    return engine::ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+    engine::ParseResult result = Parse({});
+    ASSERT_TRUE(result.ok) << result.error;
+    const engine::AppOptions& o = result.options;
+    EXPECT_EQ(o.contentDir, RAGMERGE_CONTENT_DIR);
+    EXPECT_FALSE(o.dataDir || o.seed || o.frames || o.seconds || o.screenshot || o.size);
+    EXPECT_FALSE(o.headless || o.autoplay || o.fullscreen || o.help);
+    EXPECT_TRUE(engine::ParseCommandLine(0, static_cast<char**>(nullptr)).ok);
+}
+
+TEST(CommandLine, AcceptsEveryOptionInBothForms) {
+    using Check = std::function<bool(const engine::AppOptions&)>;
+    struct Case {
+        std::vector<const char*> args;
+        Check check;
+    };
+    const Case cases[] = {
+        {{"--data-dir", "/d"}, [](auto& o) { return o.dataDir == "/d"; }},
+        {{"--data-dir=/d=x"}, [](auto& o) { return o.dataDir == "/d=x"; }},
+        {{"--content", "c"}, [](auto& o) { return o.contentDir == "c"; }},
+        {{"--seed=0"}, [](auto& o) { return o.seed == 0u; }},
+        {{"--seed", "4294967295"}, [](auto& o) { return o.seed == 4294967295u; }},
+        {{"--frames", "1"}, [](auto& o) { return o.frames == 1; }},
+        {{"--frames=2147483647"}, [](auto& o) { return o.frames == 2147483647; }},
+        {{"--seconds", "2.5"}, [](auto& o) { return o.seconds == 2.5; }},
+        {{"--seconds=1e-3"}, [](auto& o) { return o.seconds == 1e-3; }},
+        {{"--headless", "--autoplay", "--fullscreen"},
+         [](auto& o) { return o.headless && o.autoplay && o.fullscreen; }},
+        {{"--screenshot", "shot.png"}, [](auto& o) { return o.screenshot == "shot.png"; }},
+        {{"--size", "540x960"}, [](auto& o) { return o.size == std::pair(540, 960); }},
+        {{"--size=64x8192"}, [](auto& o) { return o.size == std::pair(64, 8192); }},
+        {{"--seed", "1", "--seed", "2"}, [](auto& o) { return o.seed == 2u; }},
+        {{"-h"}, [](auto& o) { return o.help; }},
+        // Help ends parsing, so what follows cannot turn it into an error.
+        {{"--help", "--bogus"}, [](auto& o) { return o.help; }},
+    };
+    for (const Case& c : cases) {
+        engine::ParseResult result = Parse(c.args);
+        std::string joined;
+        for (const char* a : c.args) {
+            joined += std::string(a) + " ";
+        }
+        ASSERT_TRUE(result.ok) << joined << ": " << result.error;
+        EXPECT_TRUE(c.check(result.options)) << joined;
+    }
+}
+
+TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
+    struct Case {
+        std::vector<const char*> args;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, {"--bogus", "unknown option"}},
+        {{"--bogus=1"}, {"--bogus", "unknown option"}},
+        {{"stray"}, {"'stray'", "unexpected argument"}},
+        {{"-x"}, {"'-x'"}},
+        {{"--"}, {"'--'"}},
+        {{"--data-dir"}, {"--data-dir", "missing value"}},
+        {{"--data-dir", "--headless"}, {"--data-dir", "missing value"}},
+        {{"--data-dir="}, {"--data-dir", "empty value"}},
+        {{"--screenshot"}, {"--screenshot", "missing value"}},
+        {{"--seed", "-1"}, {"--seed", "'-1'", "unsigned 32-bit"}},
+        {{"--seed", "4294967296"}, {"--seed", "'4294967296'"}},
+        {{"--seed", "12abc"}, {"--seed", "'12abc'"}},
+        {{"--seed", " 1"}, {"--seed"}},
+        {{"--seed", "+1"}, {"--seed"}},
+        {{"--seed=0x10"}, {"--seed", "'0x10'"}},
+        {{"--frames", "0"}, {"--frames", "'0'", "positive"}},
+        {{"--frames", "-5"}, {"--frames"}},
+        {{"--frames", "2147483648"}, {"--frames"}},
+        {{"--frames", "1.5"}, {"--frames"}},
+        {{"--seconds", "0"}, {"--seconds", "'0'"}},
+        {{"--seconds", "-1"}, {"--seconds"}},
+        {{"--seconds", "inf"}, {"--seconds", "finite"}},
+        {{"--seconds", "nan"}, {"--seconds"}},
+        {{"--seconds", "1e999"}, {"--seconds"}},
+        {{"--seconds", "2s"}, {"--seconds", "'2s'"}},
+        {{"--size", "540"}, {"--size", "WIDTHxHEIGHT"}},
+        {{"--size", "540x"}, {"--size"}},
+        {{"--size", "x960"}, {"--size"}},
+        {{"--size", "540x960x2"}, {"--size"}},
+        {{"--size", "63x960"}, {"--size", "64..8192"}},
+        {{"--size", "540x8193"}, {"--size", "64..8192"}},
+        {{"--size", "-540x960"}, {"--size"}},
+        {{"--headless=yes"}, {"--headless", "takes no value"}},
+        {{"--help=1"}, {"--help", "takes no value"}},
+        {{"--headless", "--frames", "x"}, {"--frames"}},
+    };
+    for (const Case& c : cases) {
+        engine::ParseResult result = Parse(c.args);
+        std::string joined;
+        for (const char* a : c.args) {
+            joined += std::string(a) + " ";
+        }
+        EXPECT_FALSE(result.ok) << joined;
+        for (const std::string& mention : c.mentions) {
+            EXPECT_THAT(result.error, HasSubstr(mention)) << joined;
+        }
+    }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+    std::string usage = engine::Usage("./ragmerge");
+    EXPECT_THAT(usage, HasSubstr("Usage: ./ragmerge"));
+    for (const char* option :
+         {"--data-dir", "--content", "--seed", "--frames", "--seconds", "--headless", "--autoplay",
+          "--screenshot", "--size", "--fullscreen", "--help"}) {
+        EXPECT_THAT(usage, HasSubstr(option));
+    }
+    EXPECT_THAT(engine::Usage(nullptr), HasSubstr("Usage: ragmerge"));
+}
+
+}  // namespace
