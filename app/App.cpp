@@ -1,14 +1,25 @@
 #include "app/App.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
+#include "engine/input/InputDriver.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/GameWindow.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
 
 namespace ragmerge {
 
@@ -17,6 +28,118 @@ namespace {
 constexpr const char* kMainScene = "scenes/main.json";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kDefaultHeadlessFrames = 300;
+const glm::ivec2 kWindowSize{540, 960};
+
+bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+    std::vector<std::uint8_t> pixels;
+    engine::GlDevice::ReadPixels(size, pixels);
+    std::string error;
+    if (!engine::WritePng(file.string(), size, pixels, error)) {
+        std::cerr << "ragmerge: " << error << "\n";
+        return false;
+    }
+    return true;
+}
+
+std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
+    if (!options.size) return std::nullopt;
+    return glm::ivec2(options.size->first, options.size->second);
+}
+
+// Runs the frames of a headless run; with a screenshot the last frame is drawn offscreen.
+int RunHeadless(const engine::AppOptions& options, engine::World& world,
+                engine::OffscreenContext* offscreen, engine::GlDevice* device) {
+    auto& renderer = world.GetSystem<engine::Renderer>();
+    // Only the last frame is ever seen, so only it is drawn.
+    auto tick = [&](bool last) {
+        renderer.SetDevice(last ? device : nullptr);
+        if (last && offscreen != nullptr) offscreen->Bind();
+        world.Tick(kHeadlessFrameSeconds);
+    };
+    if (options.seconds) {
+        // Scaled time makes the last frame unknowable in advance: every frame is drawn.
+        const double end = world.time().timeExact + *options.seconds - 1e-6;
+        int guard = 0;
+        while (world.time().timeExact < end && guard++ < 10'000'000) tick(true);
+    } else {
+        int frames = options.frames.value_or(kDefaultHeadlessFrames);
+        for (int i = 0; i < frames; ++i) tick(i + 1 == frames);
+    }
+    renderer.SetDevice(nullptr);
+    std::cout << "ragmerge: ran " << world.time().frameCount << " frames, " << world.time().time
+              << " s of game time\n";
+    if (options.screenshot && offscreen != nullptr &&
+        !SaveScreenshot(*options.screenshot, offscreen->size()))
+        return 1;
+    return 0;
+}
+
+int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& dataDir,
+                engine::World& world, engine::GameWindow& window, engine::GlDevice& device) {
+    auto& renderer = world.GetSystem<engine::Renderer>();
+    auto& input = world.GetSystem<engine::InputDriver>();
+    renderer.SetDevice(&device);
+    std::vector<engine::WindowEvent> events;
+    bool running = true, overlay = false, screenshotKey = false;
+    int screenshotCount = 0;
+    double last = engine::GameWindow::Now();
+    const double start = last;
+    double frameTimeAverage = 1.0 / 60.0;
+    int frames = 0;
+    while (running) {
+        events.clear();
+        window.PollEvents(events);
+        for (const engine::WindowEvent& e : events) {
+            switch (e.type) {
+                case engine::WindowEvent::Type::Quit: running = false; break;
+                case engine::WindowEvent::Type::Resized: world.SetScreenSize(window.drawableSize()); break;
+                case engine::WindowEvent::Type::PointerDown: input.Press(e.position, e.pointerId); break;
+                case engine::WindowEvent::Type::PointerMove: input.Move(e.position, e.pointerId); break;
+                case engine::WindowEvent::Type::PointerUp: input.Release(e.position, e.pointerId); break;
+                case engine::WindowEvent::Type::KeyDown:
+                    if (e.key == engine::WindowEvent::Key::F3) overlay = !overlay;
+                    if (e.key == engine::WindowEvent::Key::F12) screenshotKey = true;
+                    if (e.key == engine::WindowEvent::Key::Escape) running = false;
+                    break;
+            }
+        }
+        if (!running) break;
+        double now = engine::GameWindow::Now();
+        float delta = static_cast<float>(now - last);
+        last = now;
+        frameTimeAverage += (delta - frameTimeAverage) * 0.05;
+        if (overlay) {
+            char text[96];
+            std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage * 1000.0,
+                          frameTimeAverage > 0 ? 1.0 / frameTimeAverage : 0.0);
+            device.SetOverlayText(text);
+        } else {
+            device.SetOverlayText("");
+        }
+        world.SetScreenSize(window.drawableSize());
+        window.BindFramebuffer();
+        world.Tick(delta);
+        ++frames;
+        bool done = (options.frames && frames >= *options.frames) ||
+                    (options.seconds && now - start >= *options.seconds);
+        if (screenshotKey) {
+            screenshotKey = false;
+            std::filesystem::path file =
+                dataDir / ("screenshot-" + std::to_string(++screenshotCount) + ".png");
+            if (SaveScreenshot(file, window.drawableSize()))
+                std::cout << "ragmerge: screenshot " << file.string() << "\n";
+        }
+        if (done && options.screenshot && !SaveScreenshot(*options.screenshot, window.drawableSize())) {
+            window.Swap();
+            return 1;
+        }
+        window.Swap();
+        if (done) break;
+    }
+    renderer.SetDevice(nullptr);
+    world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
+    return 0;
+}
 
 }  // namespace
 
@@ -42,27 +165,68 @@ int RunApp(const engine::AppOptions& options) {
     }
     engine::Analytics::SetSink(analytics.get());
 
+    // The window, or else (headless, or no display) an offscreen context when a screenshot is
+    // wanted. GL objects must go before their context, so the order of these matters.
+    std::unique_ptr<engine::GameWindow> window;
+    std::unique_ptr<engine::OffscreenContext> offscreen;
+    std::unique_ptr<engine::GlDevice> device;
+    std::unique_ptr<engine::OpenAlDevice> sound;
     int status = 0;
-    {
+    if (!options.headless) {
+        engine::WindowOptions wo;
+        wo.size = RequestedSize(options).value_or(kWindowSize);
+        wo.fullscreen = options.fullscreen;
+        window = engine::GameWindow::Open(wo, error);
+        if (!window) std::cerr << "ragmerge: " << error << "; running headless\n";
+    }
+    if (!window && options.screenshot) {
+        offscreen = engine::OffscreenContext::Create(RequestedSize(options).value_or(kWindowSize), error);
+        if (!offscreen) {
+            std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
+            status = 1;
+        }
+    }
+    if (status == 0 && (window || offscreen)) {
+        device = engine::GlDevice::Create(error);
+        if (!device) {
+            std::cerr << "ragmerge: " << error << "\n";
+            status = 1;
+        }
+    }
+    if (status == 0 && window) {
+        sound = engine::OpenAlDevice::Open(error);
+        if (!sound) std::cerr << "ragmerge: " << error << "; running without sound\n";
+    }
+
+    if (status == 0) {
         engine::WorldSettings settings;
         settings.contentDir = options.contentDir;
         settings.seed = options.seed.value_or(1);
+        if (window)
+            settings.screenSize = window->drawableSize();
+        else if (offscreen)
+            settings.screenSize = offscreen->size();
+        else if (auto size = RequestedSize(options))
+            settings.screenSize = *size;
         engine::World world(settings);
+        world.SetScreenSize(settings.screenSize);
+        if (sound) world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
         if (!engine::LoadScene(world, kMainScene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";
             status = 1;
+        } else if (window) {
+            status = RunWindowed(options, dataDir, world, *window, *device);
         } else {
             // Headless: a fixed real delta keeps runs with one seed identical.
-            if (options.seconds) {
-                world.RunFor(static_cast<float>(*options.seconds), kHeadlessFrameSeconds);
-            } else {
-                int frames = options.frames.value_or(kDefaultHeadlessFrames);
-                for (int i = 0; i < frames; ++i) world.Tick(kHeadlessFrameSeconds);
-            }
-            std::cout << "ragmerge: ran " << world.time().frameCount << " frames, "
-                      << world.time().time << " s of game time\n";
+            status = RunHeadless(options, world, offscreen.get(), device.get());
         }
+        world.GetSystem<engine::Renderer>().SetDevice(nullptr);
+        world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
     }
+    device.reset();
+    sound.reset();
+    offscreen.reset();
+    window.reset();
     engine::Analytics::SetSink(nullptr);
     engine::PlayerPrefs::SetCurrent(nullptr);
     return status;

@@ -11,11 +11,11 @@ namespace engine {
 
 // Drives its own transform (and the Camera beside it, if any) from the live virtual camera,
 // once per frame after the LateUpdates (CameraBrainSystem). The first live camera is cut to;
-// each later change blends from the pose the brain showed at that moment to the new camera's
+// each later change blends from the pose the brain shows at that moment to the new camera's
 // current pose over defaultBlendSeconds with a smooth ease in-out (3t^2 - 2t^3), following the
 // target while it moves. A change in the middle of a blend starts the new blend from the
-// mid-blend pose. With no live camera the brain leaves the transform alone; a camera going live
-// after such a gap is cut to.
+// mid-blend pose. With no live camera the brain leaves the transform alone (and the next live
+// camera is blended to from there). A blend time of 0 or less cuts.
 class CameraBlendBrain : public Behaviour {
     RAGMERGE_TYPE(CameraBlendBrain)
 public:
@@ -43,11 +43,13 @@ private:
 
     Ref<VirtualCamera> live_;
     bool blending_ = false;
+    bool hasShown_ = false;
     float blendElapsed_ = 0.0f;
     float blendDuration_ = 0.0f;
     glm::vec3 fromPosition_{0.0f};
     glm::quat fromRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     float fromFov_ = 60.0f;
+    float shownFov_ = 60.0f;
 };
 
 }  // namespace engine

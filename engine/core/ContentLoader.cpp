@@ -35,7 +35,12 @@ public:
             if (prefab == nullptr)
                 Fail(path, "prefab", asset ? "'" + it->get<std::string>() + "' is not a prefab" : error);
             object = world_.CloneDormant(*prefab->root, parent, asTemplate_);
-            if (parent == nullptr && !asTemplate_) object->SetActive(false);
+            if (parent == nullptr && !asTemplate_) {
+                // Stays asleep until the whole file is built; then wakes as the prefab says
+                // unless the scene's own "active" says otherwise.
+                rootActive_[object] = prefab->root->activeSelf();
+                object->SetActive(false);
+            }
         } else {
             object = asTemplate_ ? world_.CreateTemplateObject("GameObject", parent)
                                  : world_.CreateDormantObject("GameObject", parent);

@@ -47,9 +47,11 @@ public:
     // A free callback; with an owner it is skipped once the owner is destroyed.
     EventConnection Add(std::function<void(Args...)> fn, const Object* owner = nullptr) {
         Entry entry;
-        entry.fn = std::move(fn);
+        // Kept apart from the entry: a handler that subscribes while it runs may move the
+        // entries, and must not move itself.
+        entry.fn = std::make_unique<std::function<void(Args...)>>(std::move(fn));
         if (owner != nullptr) entry.owner = owner->Handle();
-        entry.call = [](Entry& e, Args&... args) { e.fn(args...); };
+        entry.call = [](Entry& e, Args&... args) { (*e.fn)(args...); };
         return Push(std::move(entry));
     }
 
@@ -58,7 +60,7 @@ public:
         Entry probe;
         StoreMember(probe, member);
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if (!it->removed && it->self == self && it->member == probe.member) {
+            if (!it->removed() && it->self == self && it->member == probe.member) {
                 MarkRemoved(*it);
                 return true;
             }
@@ -68,7 +70,7 @@ public:
 
     bool Remove(EventConnection connection) {
         for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-            if (!it->removed && it->id == connection.id) {
+            if (!it->removed() && it->id == connection.id) {
                 MarkRemoved(*it);
                 return true;
             }
@@ -77,21 +79,26 @@ public:
     }
 
     void Clear() {
-        for (auto& e : entries_) MarkRemoved(e);
+        for (auto& e : entries_) {
+            if (!e.removed()) MarkRemoved(e);
+        }
     }
 
     bool HasSubscribers() const {
         for (const auto& e : entries_) {
-            if (!e.removed && OwnerAlive(e)) return true;
+            if (!e.removed() && OwnerAlive(e)) return true;
         }
         return false;
     }
 
     void Invoke(Args... args) {
+        // The snapshot: entries present now and not removed before now.
         const std::size_t count = entries_.size();
+        const std::uint64_t removalsBefore = removals_;
         ++raising_;
         for (std::size_t i = 0; i < count; ++i) {
-            if (entries_[i].removed || !OwnerAlive(entries_[i])) continue;
+            const Entry& e = entries_[i];
+            if ((e.removed() && e.removedAt <= removalsBefore) || !OwnerAlive(e)) continue;
             InvokeWithCopies(entries_[i], args...);
         }
         if (--raising_ == 0 && needsCompaction_) Compact();
@@ -103,10 +110,11 @@ private:
     struct Entry {
         void* self = nullptr;
         std::array<unsigned char, 2 * sizeof(void*)> member{};
-        std::function<void(Args...)> fn;
+        std::unique_ptr<std::function<void(Args...)>> fn;
         std::shared_ptr<ObjectHandle> owner;
-        bool hasOwner = false;
-        bool removed = false;
+        // Which removal took it out (0: subscribed); a raise that began earlier still calls it.
+        std::uint64_t removedAt = 0;
+        bool removed() const { return removedAt != 0; }
         std::uint64_t id = 0;
         void (*call)(Entry&, Args&...) = nullptr;
     };
@@ -152,7 +160,7 @@ private:
     }
 
     void MarkRemoved(Entry& e) {
-        e.removed = true;
+        e.removedAt = ++removals_;
         if (raising_ > 0) {
             needsCompaction_ = true;
         } else {
@@ -161,12 +169,13 @@ private:
     }
 
     void Compact() {
-        std::erase_if(entries_, [](const Entry& e) { return e.removed; });
+        std::erase_if(entries_, [](const Entry& e) { return e.removed(); });
         needsCompaction_ = false;
     }
 
     std::vector<Entry> entries_;
     std::uint64_t nextId_ = 0;
+    std::uint64_t removals_ = 0;
     int raising_ = 0;
     bool needsCompaction_ = false;
 };

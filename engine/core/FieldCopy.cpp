@@ -17,6 +17,8 @@ namespace {
 struct Slot {
     void* value = nullptr;
     std::size_t listSize = 0;
+    // Enums reach the visitor as a temporary int, so their value is kept, not its address.
+    int enumValue = 0;
 };
 
 class Collector final : public FieldVisitor {
@@ -34,16 +36,18 @@ public:
     void Visit(const char*, Color& v) override { Add(&v); }
     void Visit(const char*, LayerMask& v) override { Add(&v); }
     void Visit(const char*, AnimationCurve& v) override { Add(&v); }
-    void VisitEnum(const char*, int& v, const EnumInfo&) override { Add(&v); }
+    void VisitEnum(const char*, int& v, const EnumInfo&) override {
+        slots.push_back({nullptr, 0, v});
+    }
     void VisitRef(const char*, RefBase& v, const RefTypeInfo&) override { Add(&v); }
     void VisitRecord(const char*, RecordAccess& r) override { r.Visit(*this); }
     void VisitList(const char*, ListAccess& l) override {
-        slots.push_back({nullptr, l.Size()});
+        slots.push_back({nullptr, l.Size(), 0});
         for (std::size_t i = 0; i < l.Size(); ++i) l.VisitElement(i, *this);
     }
 
 private:
-    void Add(void* v) { slots.push_back({v, 0}); }
+    void Add(void* v) { slots.push_back({v, 0, 0}); }
 };
 
 class Writer final : public FieldVisitor {
@@ -62,7 +66,7 @@ public:
     void Visit(const char*, Color& v) override { Copy(v); }
     void Visit(const char*, LayerMask& v) override { Copy(v); }
     void Visit(const char*, AnimationCurve& v) override { Copy(v); }
-    void VisitEnum(const char*, int& v, const EnumInfo&) override { Copy(v); }
+    void VisitEnum(const char*, int& v, const EnumInfo&) override { v = Next().enumValue; }
     void VisitRef(const char*, RefBase& v, const RefTypeInfo& info) override {
         const auto* source = static_cast<const RefBase*>(Next().value);
         if (source == nullptr) return;

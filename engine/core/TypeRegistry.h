@@ -68,8 +68,9 @@ private:
     static const ::engine::TypeInfo& ragmergeTypeRegistration_##Class = Class::StaticType();
 
 // For abstract classes that still want a name (never created from content).
-#define RAGMERGE_REGISTER_ABSTRACT(Class)                                                       \
-    const ::engine::TypeInfo& Class::StaticType() {                                             \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Add({#Class}); \
-        return info;                                                                            \
+#define RAGMERGE_REGISTER_ABSTRACT(Class)                                     \
+    const ::engine::TypeInfo& Class::StaticType() {                           \
+        static const ::engine::TypeInfo& info =                               \
+            ::engine::TypeRegistry::Instance().Add({#Class, {}, {}});         \
+        return info;                                                          \
     }

@@ -36,11 +36,12 @@ World::~World() {
         if (!o->template_) continue;
         for (auto& c : o->components_) c->destroyed_ = true;
     }
-    systems_.clear();
-    assets_.reset();
+    // Objects go before the systems, so a component's destructor may still reach its system.
     graveyardComponents_.clear();
     graveyardObjects_.clear();
     objects_.clear();
+    systems_.clear();
+    assets_.reset();
     currentWorld = saved == this ? nullptr : saved;
 }
 

@@ -8,11 +8,15 @@ namespace engine {
 
 namespace {
 
-bool KeyTimeLess(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool KeyTimeLess(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd,
                                       float valueEnd) {
@@ -20,8 +24,8 @@ AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float t
         return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
     }
     const float slope = (valueEnd - valueStart) / (timeEnd - timeStart);
-    return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, slope},
-                           Keyframe{timeEnd, valueEnd, slope, 0.0f}});
+    return AnimationCurve(
+        {Keyframe{timeStart, valueStart, 0.0f, slope}, Keyframe{timeEnd, valueEnd, slope, 0.0f}});
 }
 
 AnimationCurve AnimationCurve::Constant(float timeStart, float timeEnd, float value) {
@@ -34,8 +38,8 @@ AnimationCurve AnimationCurve::EaseInOut(float timeStart, float valueStart, floa
     if (timeStart == timeEnd) {
         return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f}});
     }
-    return AnimationCurve({Keyframe{timeStart, valueStart, 0.0f, 0.0f},
-                           Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
+    return AnimationCurve(
+        {Keyframe{timeStart, valueStart, 0.0f, 0.0f}, Keyframe{timeEnd, valueEnd, 0.0f, 0.0f}});
 }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
@@ -44,8 +48,10 @@ void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
 }
 
 int AnimationCurve::AddKey(const Keyframe& key) {
-    const auto at = std::upper_bound(keys_.begin(), keys_.end(), key, KeyTimeLess);
-    return static_cast<int>(keys_.insert(at, key) - keys_.begin());
+    const auto index =
+        std::upper_bound(keys_.begin(), keys_.end(), key, KeyTimeLess) - keys_.begin();
+    keys_.insert(keys_.begin() + index, key);
+    return static_cast<int>(index);
 }
 
 int AnimationCurve::AddKey(float time, float value) {
@@ -63,8 +69,8 @@ float AnimationCurve::Evaluate(float time) const {
         return keys_.back().value;
     }
     // First key strictly after time; the segment is [next - 1, next].
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), Keyframe{time, 0, 0, 0},
-                                       KeyTimeLess);
+    const auto next =
+        std::upper_bound(keys_.begin(), keys_.end(), Keyframe{time, 0, 0, 0}, KeyTimeLess);
     const Keyframe& k0 = *(next - 1);
     const Keyframe& k1 = *next;
     const float dt = k1.time - k0.time;

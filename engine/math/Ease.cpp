@@ -30,7 +30,9 @@ float OutBounce(float t) {
     return n * t * t + 0.984375f;
 }
 
-float InBounce(float t) { return 1.0f - OutBounce(1.0f - t); }
+float InBounce(float t) {
+    return 1.0f - OutBounce(1.0f - t);
+}
 
 // Elastic eases work in seconds (the period is a time), on normalised t = time / duration.
 struct ElasticShape {
@@ -59,12 +61,17 @@ float FlashEase(Ease ease, float t, float flashCount, float weight) {
     const int k = std::min(static_cast<int>(std::floor(segment)), n - 1);
     float u = Clamp01(segment - static_cast<float>(k));
     switch (ease) {
-        case Ease::InFlash: u = u * u; break;
-        case Ease::OutFlash: u = 1.0f - (1.0f - u) * (1.0f - u); break;
+        case Ease::InFlash:
+            u = u * u;
+            break;
+        case Ease::OutFlash:
+            u = 1.0f - (1.0f - u) * (1.0f - u);
+            break;
         case Ease::InOutFlash:
             u = u < 0.5f ? 2.0f * u * u : 1.0f - 2.0f * (1.0f - u) * (1.0f - u);
             break;
-        default: break;
+        default:
+            break;
     }
     // Odd flash counts end lit (1), even ones back at the start (0).
     const float wave = (k % 2 == 0) ? u : 1.0f - u;
@@ -87,13 +94,19 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
     const float t = time / duration;
     const float s = overshootOrAmplitude;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kHalfPi);
-        case Ease::OutSine: return std::sin(t * kHalfPi);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.0f);
-        case Ease::InQuad: return t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.0f - std::cos(t * kHalfPi);
+        case Ease::OutSine:
+            return std::sin(t * kHalfPi);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.0f);
+        case Ease::InQuad:
+            return t * t;
         case Ease::Unset:
-        case Ease::OutQuad: return -t * (t - 2.0f);
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
         case Ease::InOutQuad: {
             const float u = t * 2.0f;
             if (u < 1.0f) {
@@ -101,7 +114,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             }
             return -0.5f * ((u - 1.0f) * (u - 3.0f) - 1.0f);
         }
-        case Ease::InCubic: return t * t * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -114,7 +128,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             u -= 2.0f;
             return 0.5f * (u * u * u + 2.0f);
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             const float u = t - 1.0f;
             return -(u * u * u * u - 1.0f);
@@ -127,7 +142,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             u -= 2.0f;
             return -0.5f * (u * u * u * u - 2.0f);
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             const float u = t - 1.0f;
             return u * u * u * u * u + 1.0f;
@@ -140,8 +156,10 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             u -= 2.0f;
             return 0.5f * (u * u * u * u * u + 2.0f);
         }
-        case Ease::InExpo: return time == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
-        case Ease::OutExpo: return time == duration ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
+        case Ease::InExpo:
+            return time == 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+        case Ease::OutExpo:
+            return time == duration ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t);
         case Ease::InOutExpo: {
             if (time == 0.0f) {
                 return 0.0f;
@@ -155,7 +173,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             }
             return 0.5f * (2.0f - std::pow(2.0f, -10.0f * (u - 1.0f)));
         }
-        case Ease::InCirc: return -(std::sqrt(std::max(0.0f, 1.0f - t * t)) - 1.0f);
+        case Ease::InCirc:
+            return -(std::sqrt(std::max(0.0f, 1.0f - t * t)) - 1.0f);
         case Ease::OutCirc: {
             const float u = t - 1.0f;
             return std::sqrt(std::max(0.0f, 1.0f - u * u));
@@ -198,7 +217,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             }
             return 0.5f * e.amplitude * std::pow(2.0f, -10.0f * u) * wave + 1.0f;
         }
-        case Ease::InBack: return t * t * ((s + 1.0f) * t - s);
+        case Ease::InBack:
+            return t * t * ((s + 1.0f) * t - s);
         case Ease::OutBack: {
             const float u = t - 1.0f;
             return u * u * ((s + 1.0f) * u + s) + 1.0f;
@@ -212,8 +232,10 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
             u -= 2.0f;
             return 0.5f * (u * u * ((k + 1.0f) * u + k) + 2.0f);
         }
-        case Ease::InBounce: return InBounce(t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return InBounce(t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
             if (t < 0.5f) {
                 return InBounce(t * 2.0f) * 0.5f;
@@ -222,7 +244,8 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return FlashEase(ease, t, s, period);
+        case Ease::InOutFlash:
+            return FlashEase(ease, t, s, period);
     }
     // Not a known ease: behave as the default.
     return -t * (t - 2.0f);
@@ -231,12 +254,12 @@ float EvaluateEase(Ease ease, float time, float duration, float overshootOrAmpli
 namespace {
 
 constexpr const char* kEaseNames[] = {
-    "Unset",     "Linear",     "InSine",       "OutSine",    "InOutSine", "InQuad",
-    "OutQuad",   "InOutQuad",  "InCubic",      "OutCubic",   "InOutCubic", "InQuart",
-    "OutQuart",  "InOutQuart", "InQuint",      "OutQuint",   "InOutQuint", "InExpo",
-    "OutExpo",   "InOutExpo",  "InCirc",       "OutCirc",    "InOutCirc", "InElastic",
-    "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack", "InBounce",
-    "OutBounce", "InOutBounce", "Flash",       "InFlash",    "OutFlash",  "InOutFlash",
+    "Unset",      "Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",
+    "OutQuad",    "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",
+    "OutQuart",   "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",
+    "OutExpo",    "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",
+    "OutElastic", "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",
+    "OutBounce",  "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash",
 };
 constexpr int kEaseCount = static_cast<int>(sizeof(kEaseNames) / sizeof(kEaseNames[0]));
 static_assert(kEaseCount == static_cast<int>(Ease::InOutFlash) + 1);

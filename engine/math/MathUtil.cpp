@@ -41,9 +41,13 @@ int RoundToInt(float value) {
     return SaturateToInt(f);
 }
 
-int FloorToInt(float value) { return SaturateToInt(std::floor(static_cast<double>(value))); }
+int FloorToInt(float value) {
+    return SaturateToInt(std::floor(static_cast<double>(value)));
+}
 
-int CeilToInt(float value) { return SaturateToInt(std::ceil(static_cast<double>(value))); }
+int CeilToInt(float value) {
+    return SaturateToInt(std::ceil(static_cast<double>(value)));
+}
 
 float Clamp(float value, float min, float max) {
     if (value < min) {
@@ -55,12 +59,20 @@ float Clamp(float value, float min, float max) {
     return value;
 }
 
-int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
+int Clamp(int value, int min, int max) {
+    return value < min ? min : (value > max ? max : value);
+}
 
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
 
-float Lerp(float a, float b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Lerp(float a, float b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 glm::vec2 Lerp(const glm::vec2& a, const glm::vec2& b, float t) {
     return LerpUnclamped(a, b, Clamp01(t));
@@ -86,8 +98,12 @@ glm::quat Lerp(const glm::quat& a, const glm::quat& b, float t) {
 glm::quat LerpUnclamped(const glm::quat& a, const glm::quat& b, float t) {
     return glm::slerp(a, b, t);
 }
-Color Lerp(const Color& a, const Color& b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }
-Color LerpUnclamped(const Color& a, const Color& b, float t) { return a + (b - a) * t; }
+Color Lerp(const Color& a, const Color& b, float t) {
+    return LerpUnclamped(a, b, Clamp01(t));
+}
+Color LerpUnclamped(const Color& a, const Color& b, float t) {
+    return a + (b - a) * t;
+}
 
 float InverseLerp(float a, float b, float value) {
     if (a == b) {
@@ -203,7 +219,9 @@ glm::quat Euler(float x, float y, float z) {
     return qy * qx * qz;
 }
 
-glm::quat Euler(const glm::vec3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
+glm::quat Euler(const glm::vec3& degrees) {
+    return Euler(degrees.x, degrees.y, degrees.z);
+}
 
 glm::vec3 EulerAngles(const glm::quat& q) {
     const float len = glm::length(q);

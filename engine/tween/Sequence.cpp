@@ -33,7 +33,9 @@ Sequence& Sequence::Append(const Tween& tween) {
     return Place(sequence ? sequence->duration : 0.0f, tween, false, "Append");
 }
 
-Sequence& Sequence::Join(const Tween& tween) { return Place(0.0f, tween, true, "Join"); }
+Sequence& Sequence::Join(const Tween& tween) {
+    return Place(0.0f, tween, true, "Join");
+}
 
 Sequence& Sequence::Insert(float atTimeSeconds, const Tween& tween) {
     return Place(atTimeSeconds, tween, false, "Insert");

@@ -74,6 +74,7 @@ Tween& Tween::OnStart(std::function<void()> callback) {
     std::shared_ptr<detail::TweenStore> store;
     if (detail::TweenCore* core = Lock(store)) {
         core->onStart = std::move(callback);
+        ++core->callbackEdits;
     }
     return *this;
 }
@@ -82,6 +83,7 @@ Tween& Tween::OnUpdate(std::function<void()> callback) {
     std::shared_ptr<detail::TweenStore> store;
     if (detail::TweenCore* core = Lock(store)) {
         core->onUpdate = std::move(callback);
+        ++core->callbackEdits;
     }
     return *this;
 }
@@ -90,6 +92,7 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
     std::shared_ptr<detail::TweenStore> store;
     if (detail::TweenCore* core = Lock(store)) {
         core->onComplete = std::move(callback);
+        ++core->callbackEdits;
     }
     return *this;
 }
@@ -98,6 +101,7 @@ Tween& Tween::OnKill(std::function<void()> callback) {
     std::shared_ptr<detail::TweenStore> store;
     if (detail::TweenCore* core = Lock(store)) {
         core->onKill = std::move(callback);
+        ++core->callbackEdits;
     }
     return *this;
 }

@@ -76,6 +76,7 @@ struct TweenCore {
     bool touched = false;
     float lastLocal = 0.0f;
 
+    uint32_t callbackEdits = 0;  // bumped whenever a handle sets a callback
     std::function<void()> onStart;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
@@ -93,12 +94,24 @@ struct TweenCore {
 };
 
 // Tweened values travel as vec4; a quaternion as (x, y, z, w).
-inline glm::vec4 ToVec4(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
-inline glm::vec4 ToVec4(const glm::vec2& v) { return {v.x, v.y, 0.0f, 0.0f}; }
-inline glm::vec4 ToVec4(const glm::vec3& v) { return {v.x, v.y, v.z, 0.0f}; }
-inline glm::vec4 ToVec4(const glm::vec4& v) { return v; }
-inline glm::vec4 ToVec4(const Color& v) { return v.ToVec4(); }
-inline glm::vec4 ToVec4(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::vec4 ToVec4(float v) {
+    return {v, 0.0f, 0.0f, 0.0f};
+}
+inline glm::vec4 ToVec4(const glm::vec2& v) {
+    return {v.x, v.y, 0.0f, 0.0f};
+}
+inline glm::vec4 ToVec4(const glm::vec3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
+inline glm::vec4 ToVec4(const glm::vec4& v) {
+    return v;
+}
+inline glm::vec4 ToVec4(const Color& v) {
+    return v.ToVec4();
+}
+inline glm::vec4 ToVec4(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
 
 template <class T>
 T FromVec4(const glm::vec4& v) {

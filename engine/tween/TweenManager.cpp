@@ -65,32 +65,27 @@ Tween TweenManager::From(std::function<float()> getter, std::function<void(float
                          float startValue, float durationSeconds) {
     return Create<float>(std::move(getter), std::move(setter), startValue, durationSeconds, true);
 }
-Tween TweenManager::From(std::function<glm::vec2()> getter,
-                         std::function<void(glm::vec2)> setter, glm::vec2 startValue,
-                         float durationSeconds) {
+Tween TweenManager::From(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
+                         glm::vec2 startValue, float durationSeconds) {
     return Create<glm::vec2>(std::move(getter), std::move(setter), startValue, durationSeconds,
                              true);
 }
-Tween TweenManager::From(std::function<glm::vec3()> getter,
-                         std::function<void(glm::vec3)> setter, glm::vec3 startValue,
-                         float durationSeconds) {
+Tween TweenManager::From(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
+                         glm::vec3 startValue, float durationSeconds) {
     return Create<glm::vec3>(std::move(getter), std::move(setter), startValue, durationSeconds,
                              true);
 }
-Tween TweenManager::From(std::function<glm::vec4()> getter,
-                         std::function<void(glm::vec4)> setter, glm::vec4 startValue,
-                         float durationSeconds) {
+Tween TweenManager::From(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
+                         glm::vec4 startValue, float durationSeconds) {
     return Create<glm::vec4>(std::move(getter), std::move(setter), startValue, durationSeconds,
                              true);
 }
 Tween TweenManager::From(std::function<Color()> getter, std::function<void(Color)> setter,
                          Color startValue, float durationSeconds) {
-    return Create<Color>(std::move(getter), std::move(setter), startValue, durationSeconds,
-                         true);
+    return Create<Color>(std::move(getter), std::move(setter), startValue, durationSeconds, true);
 }
-Tween TweenManager::From(std::function<glm::quat()> getter,
-                         std::function<void(glm::quat)> setter, glm::quat startValue,
-                         float durationSeconds) {
+Tween TweenManager::From(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
+                         glm::quat startValue, float durationSeconds) {
     return Create<glm::quat>(std::move(getter), std::move(setter), startValue, durationSeconds,
                              true);
 }
@@ -110,16 +105,24 @@ void TweenManager::Update(float scaledDelta, float unscaledDelta) {
     store_->Update(scaledDelta, unscaledDelta);
 }
 
-void TweenManager::FixedUpdate(float fixedDelta) { store_->FixedUpdate(fixedDelta); }
+void TweenManager::FixedUpdate(float fixedDelta) {
+    store_->FixedUpdate(fixedDelta);
+}
 
-int TweenManager::KillAll(bool complete) { return store_->KillAll(complete); }
+int TweenManager::KillAll(bool complete) {
+    return store_->KillAll(complete);
+}
 
 int TweenManager::Kill(const void* target, bool complete) {
     return store_->KillTarget(target, complete);
 }
 
-bool TweenManager::IsTweening(const void* target) const { return store_->IsTweening(target); }
+bool TweenManager::IsTweening(const void* target) const {
+    return store_->IsTweening(target);
+}
 
-int TweenManager::ActiveCount() const { return store_->ActiveCount(); }
+int TweenManager::ActiveCount() const {
+    return store_->ActiveCount();
+}
 
 }  // namespace engine

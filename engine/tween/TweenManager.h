@@ -53,16 +53,16 @@ public:
              glm::quat endValue, float durationSeconds);
 
     // The reverse: the current value becomes the end, the value jumps to startValue at once.
-    Tween From(std::function<float()> getter, std::function<void(float)> setter,
-               float startValue, float durationSeconds);
+    Tween From(std::function<float()> getter, std::function<void(float)> setter, float startValue,
+               float durationSeconds);
     Tween From(std::function<glm::vec2()> getter, std::function<void(glm::vec2)> setter,
                glm::vec2 startValue, float durationSeconds);
     Tween From(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter,
                glm::vec3 startValue, float durationSeconds);
     Tween From(std::function<glm::vec4()> getter, std::function<void(glm::vec4)> setter,
                glm::vec4 startValue, float durationSeconds);
-    Tween From(std::function<Color()> getter, std::function<void(Color)> setter,
-               Color startValue, float durationSeconds);
+    Tween From(std::function<Color()> getter, std::function<void(Color)> setter, Color startValue,
+               float durationSeconds);
     Tween From(std::function<glm::quat()> getter, std::function<void(glm::quat)> setter,
                glm::quat startValue, float durationSeconds);
 

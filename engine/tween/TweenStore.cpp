@@ -15,9 +15,13 @@ namespace {
 // A looping sequence far shorter than the frame would otherwise spin for ever.
 constexpr int kMaxWrapsPerUpdate = 10000;
 
-void Refuse(const char* message) { std::fprintf(stderr, "tween: %s\n", message); }
+void Refuse(const char* message) {
+    std::fprintf(stderr, "tween: %s\n", message);
+}
 
-float SanitizeDelta(float delta) { return (delta > 0.0f && std::isfinite(delta)) ? delta : 0.0f; }
+float SanitizeDelta(float delta) {
+    return (delta > 0.0f && std::isfinite(delta)) ? delta : 0.0f;
+}
 
 }  // namespace
 
@@ -118,6 +122,23 @@ bool TweenStore::Invoke(const std::function<void()>& fn, const Guard& guard) {
     return guard.Ok();
 }
 
+bool TweenStore::Invoke(TweenCore& core, std::function<void()> TweenCore::*callback,
+                        const Guard& guard) {
+    std::function<void()>& slot = core.*callback;
+    if (!slot) {
+        return guard.Ok();
+    }
+    // Run a moved-out copy so the callback may replace itself; put it back unless it did.
+    const uint32_t edits = core.callbackEdits;
+    std::function<void()> running;
+    running.swap(slot);
+    running();
+    if (core.callbackEdits == edits) {
+        slot.swap(running);
+    }
+    return guard.Ok();
+}
+
 bool TweenStore::Startup(TweenCore& core, const Guard& guard) {
     core.started = true;
     if (core.kind == TweenKind::Tweener && !core.valuesCaptured) {
@@ -126,7 +147,7 @@ bool TweenStore::Startup(TweenCore& core, const Guard& guard) {
             return false;
         }
     }
-    return Invoke(core.onStart, guard);
+    return Invoke(core, &TweenCore::onStart, guard);
 }
 
 void TweenStore::CaptureValues(TweenCore& core) {
@@ -233,7 +254,7 @@ bool TweenStore::AdvanceTweener(TweenCore& core, float delta, const Guard& guard
             }
         }
     }
-    if (!ApplyTweener(core, guard) || !Invoke(core.onUpdate, guard)) {
+    if (!ApplyTweener(core, guard) || !Invoke(core, &TweenCore::onUpdate, guard)) {
         return false;
     }
     return done ? FinishLoop(core, guard) : true;
@@ -280,7 +301,7 @@ bool TweenStore::AdvanceSequence(TweenCore& core, float delta, const Guard& guar
             }
         }
     }
-    if (!Invoke(core.onUpdate, guard)) {
+    if (!Invoke(core, &TweenCore::onUpdate, guard)) {
         return false;
     }
     return done ? FinishLoop(core, guard) : true;
@@ -288,7 +309,7 @@ bool TweenStore::AdvanceSequence(TweenCore& core, float delta, const Guard& guar
 
 bool TweenStore::FinishLoop(TweenCore& core, const Guard& guard) {
     core.completed = true;
-    if (!Invoke(core.onComplete, guard)) {
+    if (!Invoke(core, &TweenCore::onComplete, guard)) {
         return false;
     }
     if (core.autoKill) {
@@ -383,8 +404,8 @@ bool TweenStore::GotoNested(TweenCore& child, float local, const Guard& guard) {
             targetPosition = child.duration;
         } else {
             targetLoop = static_cast<int64_t>(laps);
-            targetPosition = std::clamp(static_cast<float>(time - laps * child.duration), 0.0f,
-                                        child.duration);
+            targetPosition =
+                std::clamp(static_cast<float>(time - laps * child.duration), 0.0f, child.duration);
             done = false;
         }
     }
@@ -427,14 +448,14 @@ bool TweenStore::GotoNested(TweenCore& child, float local, const Guard& guard) {
             return false;
         }
     }
-    if (!Invoke(child.onUpdate, guard)) {
+    if (!Invoke(child, &TweenCore::onUpdate, guard)) {
         return false;
     }
     if (!done) {
         child.completed = false;
     } else if (!child.completed) {
         child.completed = true;
-        if (!Invoke(child.onComplete, guard)) {
+        if (!Invoke(child, &TweenCore::onComplete, guard)) {
             return false;
         }
     }
@@ -471,7 +492,7 @@ bool TweenStore::RewindChild(TweenCore& child, const Guard& guard) {
     if (child.kind == TweenKind::Sequence) {
         return Rewind(child, guard);
     }
-    return ApplyTweener(child, guard) && Invoke(child.onUpdate, guard);
+    return ApplyTweener(child, guard) && Invoke(child, &TweenCore::onUpdate, guard);
 }
 
 void TweenStore::Kill(TweenCore& core, bool complete) {
@@ -540,7 +561,7 @@ void TweenStore::Complete(TweenCore& core) {
             return;
         }
     }
-    if (!Invoke(core.onUpdate, guard)) {
+    if (!Invoke(core, &TweenCore::onUpdate, guard)) {
         return;
     }
     FinishLoop(core, guard);
@@ -686,8 +707,7 @@ float TweenStore::Elapsed(const TweenCore& core, bool includeLoops) const {
     if (!includeLoops) {
         return core.position;
     }
-    return static_cast<float>(static_cast<double>(core.loopIndex) * core.duration) +
-           core.position;
+    return static_cast<float>(static_cast<double>(core.loopIndex) * core.duration) + core.position;
 }
 
 bool TweenStore::CheckBuildable(const TweenCore& sequence, const char* what) const {
@@ -722,17 +742,17 @@ bool TweenStore::Insert(TweenCore& sequence, float atTime, TweenCore& child, boo
         Refuse("adding a tween: it has already started playing");
         return false;
     }
-    const float start = join ? sequence.lastInsertTime
-                             : (std::isfinite(atTime) ? std::max(0.0f, atTime) : 0.0f);
+    const float start =
+        join ? sequence.lastInsertTime : (std::isfinite(atTime) ? std::max(0.0f, atTime) : 0.0f);
     child.nested = true;
     child.parent = sequence.index;
     SequenceItem item;
     item.start = start;
     item.length = ChildLength(child);
     item.child = child.index;
-    const auto at = std::upper_bound(
-        sequence.items.begin(), sequence.items.end(), start,
-        [](float t, const SequenceItem& other) { return t < other.start; });
+    const auto at =
+        std::upper_bound(sequence.items.begin(), sequence.items.end(), start,
+                         [](float t, const SequenceItem& other) { return t < other.start; });
     sequence.items.insert(at, std::move(item));
     sequence.duration = std::max(sequence.duration, start + ChildLength(child));
     sequence.lastInsertTime = start;

@@ -72,6 +72,7 @@ private:
     void ReleasePending();
     void Reset(TweenCore& core);
     bool Invoke(const std::function<void()>& fn, const Guard& guard);
+    bool Invoke(TweenCore& core, std::function<void()> TweenCore::*callback, const Guard& guard);
     float ChildLength(const TweenCore& child) const;
     bool CheckBuildable(const TweenCore& sequence, const char* what) const;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Fields.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -19,12 +20,10 @@ enum class TextAlignment : int {
 };
 
 // Text with inline tags (<color=#rrggbb>, <size=N>, <sprite index=N>) laid out by the renderer
-// inside the rect. fontSize is in canvas units. Not a raycast target unless asked.
+// inside the rect. fontSize is in canvas units.
 class RichTextLabel : public Graphic {
     RAGMERGE_TYPE(RichTextLabel)
 public:
-    RichTextLabel() { raycastTarget = false; }
-
     std::string text;
     float fontSize = 36.0f;
     TextAlignment alignment = TextAlignment::Center;

@@ -1,7 +1,6 @@
 #include "game/battlefield/CharacterListAsset.h"
 
 #include "engine/core/Fields.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/characters/Character.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/PoolManager.h"
@@ -28,7 +27,9 @@ const CharacterListAsset::CharacterSetting* CharacterListAsset::Find(
 int CharacterListAsset::GetMoneyForCharacter(const std::string& specifier) const {
     const CharacterSetting* setting = Find(specifier);
     if (setting == nullptr) return 0;
-    return setting->moneyForKill + setting->moneyForEachLevel * (LevelManager::CurrentLevelCount() - 1);
+    const LevelManager* levels = LevelManager::Default();
+    const int levelCount = levels ? levels->CurrentLevelCount() : 1;
+    return setting->moneyForKill + setting->moneyForEachLevel * (levelCount - 1);
 }
 
 bool CharacterListAsset::TrySpawnWithSpecifier(Character*& character, const std::string& specifier,

@@ -4,14 +4,6 @@
 
 RAGMERGE_REGISTER_COMPONENT(PoolManager)
 
-namespace {
-
-engine::Object* AsObject(PoolManager::IPoolObject& poolObject) {
-    return dynamic_cast<engine::Object*>(&poolObject);
-}
-
-}  // namespace
-
 PoolManager::Pool::Pool(engine::GameObject& poolTemplate, engine::Transform& root)
     : template_(&poolTemplate), root_(&root) {}
 
@@ -28,7 +20,7 @@ void PoolManager::Pool::Push(IPoolObject& poolObject) {
     }
     Entry& slot = objects_[(head_ + count_) % objects_.size()];
     slot.object = &poolObject;
-    slot.alive = AsObject(poolObject)->Handle();
+    slot.alive = poolObject.SceneObject().Handle();
     ++count_;
 }
 

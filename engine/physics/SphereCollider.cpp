@@ -1,0 +1,37 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+
+#include <btBulletCollisionCommon.h>
+
+namespace engine {
+
+RAGMERGE_REGISTER_COMPONENT(SphereCollider)
+
+namespace {
+float ScaledRadius(float radius, const glm::vec3& scale) {
+    glm::vec3 s = glm::abs(scale);
+    return std::max(std::abs(radius) * std::max({s.x, s.y, s.z}), 1e-4f);
+}
+}  // namespace
+
+void SphereCollider::Fields(FieldVisitor& v) {
+    Collider::Fields(v);
+    Field(v, "radius", radius_);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& scale) const {
+    return std::make_unique<btSphereShape>(ScaledRadius(radius_, scale));
+}
+
+float SphereCollider::Volume(const glm::vec3& scale) const {
+    float r = ScaledRadius(radius_, scale);
+    return 4.18879f * r * r * r;
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#include "engine/render/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+
+struct GameWindow::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ~Impl() {
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    // Touches arrive as touch events; SDL's mouse copies of them would double every press.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    w->impl_ = std::make_unique<Impl>();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+    if (w->impl_->window == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->impl_->context = SDL_GL_CreateContext(w->impl_->window);
+    if (w->impl_->context == nullptr) {
+        error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+    // Adaptive vsync where offered, else plain vsync.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    return w;
+}
+
+GameWindow::~GameWindow() = default;
+
+glm::ivec2 GameWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return {w, h};
+}
+
+glm::vec2 GameWindow::ToDrawable(float windowX, float windowY) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(impl_->window, &ww, &wh);
+    glm::vec2 d(drawableSize());
+    float sx = ww > 0 ? d.x / static_cast<float>(ww) : 1.0f;
+    float sy = wh > 0 ? d.y / static_cast<float>(wh) : 1.0f;
+    return {windowX * sx, d.y - windowY * sy};
+}
+
+void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
+    SDL_Event e;
+    glm::vec2 drawable(drawableSize());
+    while (SDL_PollEvent(&e) != 0) {
+        WindowEvent ev;
+        switch (e.type) {
+            case SDL_QUIT:
+                ev.type = WindowEvent::Type::Quit;
+                out.push_back(ev);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    ev.type = WindowEvent::Type::Resized;
+                    out.push_back(ev);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                ev.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::PointerDown
+                                                        : WindowEvent::Type::PointerUp;
+                ev.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                out.push_back(ev);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                ev.type = WindowEvent::Type::PointerMove;
+                ev.position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                out.push_back(ev);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP:
+                ev.type = e.type == SDL_FINGERDOWN   ? WindowEvent::Type::PointerDown
+                          : e.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp
+                                                   : WindowEvent::Type::PointerMove;
+                // Touch positions are fractions of the window.
+                ev.position = {e.tfinger.x * drawable.x, (1.0f - e.tfinger.y) * drawable.y};
+                ev.pointerId = 1 + static_cast<int>(e.tfinger.fingerId & 0x3FFFFFFF);
+                out.push_back(ev);
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat != 0) break;
+                ev.type = WindowEvent::Type::KeyDown;
+                ev.key = e.key.keysym.sym == SDLK_F3    ? WindowEvent::Key::F3
+                         : e.key.keysym.sym == SDLK_F12 ? WindowEvent::Key::F12
+                         : e.key.keysym.sym == SDLK_ESCAPE ? WindowEvent::Key::Escape
+                                                           : WindowEvent::Key::Other;
+                out.push_back(ev);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void GameWindow::BindFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glm::ivec2 d = drawableSize();
+    glViewport(0, 0, d.x, d.y);
+}
+
+void GameWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }
+
+double GameWindow::Now() {
+    static const Uint64 frequency = SDL_GetPerformanceFrequency();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
+}
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+// A linked GL program; 0 on failure with `error` holding the compiler's log.
+std::uint32_t CompileGlProgram(const char* vertexSource, const char* fragmentSource,
+                               std::string& error);
+
+}  // namespace engine

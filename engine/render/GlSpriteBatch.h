@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+struct BatchVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+// Alpha-blended textured triangles, flushed whenever the texture or mode changes. Serves world
+// sprites, lines, particles, UI and text. Needs a current GL context.
+class GlSpriteBatch {
+public:
+    enum class MaskMode { None = 0, VisibleInside = 1, VisibleOutside = 2 };
+    static constexpr int kMaxMasks = 4;
+
+    GlSpriteBatch();
+    ~GlSpriteBatch();
+    GlSpriteBatch(const GlSpriteBatch&) = delete;
+    GlSpriteBatch& operator=(const GlSpriteBatch&) = delete;
+
+    bool ok() const { return program_ != 0; }
+
+    void Begin(const glm::mat4& viewProjection);
+    // alphaTexture: the texture's red channel is coverage (glyph atlases).
+    void SetTexture(std::uint32_t texture, bool alphaTexture = false);
+    // Discs (centre xyz, radius w) that cut the following triangles.
+    void SetMask(MaskMode mode, const std::vector<glm::vec4>& discs);
+    // Corners counter-clockwise from bottom-left, with their uvs.
+    void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color);
+    void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]);
+    // Screen-space rectangle at z = 0.
+    void Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
+    void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+    void Flush();
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetStats() { drawCalls_ = 0; }
+
+private:
+    std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
+    int uViewProj_ = -1, uTex_ = -1, uAlphaTex_ = -1, uMaskMode_ = -1, uMasks_ = -1,
+        uMaskCount_ = -1;
+    std::vector<BatchVertex> vertices_;
+    std::uint32_t texture_ = 0;
+    bool alphaTexture_ = false;
+    MaskMode maskMode_ = MaskMode::None;
+    std::vector<glm::vec4> masks_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace engine

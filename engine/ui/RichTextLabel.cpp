@@ -1,0 +1,17 @@
+#include "engine/ui/RichTextLabel.h"
+
+namespace engine {
+
+RAGMERGE_REGISTER_COMPONENT(RichTextLabel)
+
+void RichTextLabel::Fields(FieldVisitor& v) {
+    Graphic::Fields(v);
+    FIELD(v, text);
+    FIELD(v, fontSize);
+    FIELD(v, alignment);
+    FIELD(v, font);
+    FIELD(v, wordWrap);
+    FIELD(v, spriteSheet);
+}
+
+}  // namespace engine

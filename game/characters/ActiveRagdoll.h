@@ -1,0 +1,118 @@
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/characters/ActiveRagdollLimbEnum.h"
+
+// Keeps a ragdoll standing and posing: every physics step it pushes up to five key bodies
+// (spine, feet, hands) toward targets built from an anchor, the facing `targetRotation` and a
+// per-limb offset. Anchor: the root position plus `targetPosition` when following (locked),
+// else the hips body itself (free). Disabled, it leaves a limp ragdoll.
+class ActiveRagdoll final : public engine::Behaviour {
+    RAGMERGE_TYPE(ActiveRagdoll)
+public:
+    using ActiveRagdollLimbEnum = ::ActiveRagdollLimbEnum;
+
+    // Filled at creation: every active body of the tree and its local pose at that moment.
+    std::vector<engine::Ref<engine::Rigidbody>> bones;
+    std::vector<glm::vec3> bonesInitLocPos;
+    std::vector<glm::quat> bonesInitLocRot;
+
+    engine::Ref<engine::Rigidbody> head;
+    engine::Ref<engine::Rigidbody> hips;
+    engine::Ref<engine::Rigidbody> spine;
+    engine::Ref<engine::Rigidbody> footL;
+    engine::Ref<engine::Rigidbody> footR;
+    engine::Ref<engine::Rigidbody> handL;
+    engine::Ref<engine::Rigidbody> handR;
+
+    bool activeSpine = true;
+    bool activeFootL = true;
+    bool activeFootR = true;
+    bool activeHandL = false;
+    bool activeHandR = false;
+
+    // [0, 1] through the setters; SetAllScale alone may leave the range.
+    float spineScale = 1.0f;
+    float footLScale = 1.0f;
+    float footRScale = 1.0f;
+    float handLScale = 1.0f;
+    float handRScale = 1.0f;
+
+    float spineForceY = 4.0f;
+    float spineForceXZ = 2.0f;
+    float footForceY = -3.0f;
+    float footForceXZ = 3.0f;
+    float handForce = 2.0f;
+    engine::ForceMode forceMode = engine::ForceMode::VelocityChange;
+
+    // Limb positions relative to the anchor, in the facing frame.
+    glm::vec3 spineOffset{0.0f};
+    glm::vec3 footLOffset{0.0f};
+    glm::vec3 footROffset{0.0f};
+    glm::vec3 handLOffset{0.0f};
+    glm::vec3 handROffset{0.0f};
+
+    bool followTargetPosition = false;
+    glm::vec3 targetPosition{0.0f};
+    glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    float normalizeThreshold = 1.0f;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    bool FollowTargetPosition() const { return followTargetPosition; }
+    void SetFollowTargetPosition(bool value) { followTargetPosition = value; }
+    glm::vec3 HipsFoward() const;
+    glm::vec3 HipsPosition() const;
+    glm::vec3 SpinePosition() const;
+    glm::vec3 HeadPosition() const;
+
+    float SpineScale() const { return spineScale; }
+    void SetSpineScale(float value);
+    float FootLScale() const { return footLScale; }
+    void SetFootLScale(float value);
+    float FootRScale() const { return footRScale; }
+    void SetFootRScale(float value);
+    float HandLScale() const { return handLScale; }
+    void SetHandLScale(float value);
+    float HandRScale() const { return handRScale; }
+    void SetHandRScale(float value);
+    // Unclamped, unlike the single setters.
+    void SetAllScale(float scale);
+
+    void SetTargetRotation(const glm::quat& rotation) { targetRotation = rotation; }
+    glm::vec3 GetTargetPosition() const { return targetPosition; }
+    void SetTargetPosition(const glm::vec3& position) { targetPosition = position; }
+    void MoveFootL(const glm::vec3& position);
+    void MoveFootR(const glm::vec3& position);
+    glm::vec3 GetHipsVelocity() const;
+
+    // Values outside the enumeration: active reads true, offset reads zero, writes are ignored.
+    bool GetLimbActive(ActiveRagdollLimbEnum limb) const;
+    void SetLimbActive(ActiveRagdollLimbEnum limb, bool value);
+    glm::vec3 GetLimbOffset(ActiveRagdollLimbEnum limb) const;
+    void SetLimbOffset(ActiveRagdollLimbEnum limb, const glm::vec3& value);
+
+    // Every bone back to its recorded local pose, at rest and dynamic; scales 1; own world
+    // rotation identity.
+    void SetInitBonesTransform();
+
+    // The point a limb is pushed toward this step; the zero vector without the needed bodies.
+    glm::vec3 LimbTarget(ActiveRagdollLimbEnum limb) const;
+
+    void Awake() override;
+    void FixedUpdate() override;
+
+private:
+    bool Anchor(glm::vec3& anchor) const;
+    void PushSpine();
+    void PushFoot(engine::Rigidbody* foot, const glm::vec3& offset, float scale);
+    void PushHand(engine::Rigidbody* hand, const glm::vec3& offset, float scale);
+    bool Target(const glm::vec3& offset, glm::vec3& target) const;
+};

@@ -1,0 +1,3 @@
+#include "game/characters/AnimationController.h"
+
+RAGMERGE_REGISTER_ABSTRACT(AnimationController)

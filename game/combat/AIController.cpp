@@ -1,0 +1,112 @@
+#include "game/combat/AIController.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/World.h"
+#include "game/characters/Character.h"
+#include "game/combat/Health.h"
+#include "game/weapons/WeaponHolder.h"
+
+RAGMERGE_REGISTER_COMPONENT(AIController)
+
+void AIController::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, minVectorMatcForAttack);
+}
+
+void AIController::Awake() {
+    character = GetComponent<::Character>();
+    ::Health* h = character && character->Health() ? character->Health() : GetComponent<::Health>();
+    health_ = h;
+    if (h == nullptr)
+        return;
+    h->OnDeath.Add(this, &AIController::OnHealthDeath);
+    h->OnHurt.Add(this, &AIController::OnHealthHurt);
+}
+
+void AIController::OnDestroy() {
+    if (::Health* h = health_.Get()) {
+        h->OnDeath.Remove(this, &AIController::OnHealthDeath);
+        h->OnHurt.Remove(this, &AIController::OnHealthHurt);
+    }
+    health_.Reset();
+}
+
+// The target reference stays; it is not used until SetTarget is called again.
+void AIController::OnDisable() {
+    hasTarget = false;
+}
+
+bool AIController::IsTrackable(const ::Character& fighter) {
+    const ::Health* h = fighter.Health();
+    if (h == nullptr)
+        h = fighter.GetComponent<::Health>();
+    return h != nullptr && h->IsAlive() && fighter.gameObject().activeSelf();
+}
+
+void AIController::SetTarget(::Character* newTarget) {
+    if (newTarget == nullptr || !IsTrackable(*newTarget))
+        return;
+    target = newTarget;
+    hasTarget = true;
+}
+
+void AIController::LateUpdate() {
+    if (!hasTarget)
+        return;
+    ::Character* self = character.Get();
+    ::Character* tracked = target.Get();
+    if (tracked == nullptr || !IsTrackable(*tracked)) {
+        hasTarget = false;
+        target.Reset();
+        OnTargetLost.Invoke(self);
+        return;
+    }
+    if (self == nullptr)
+        return;
+
+    glm::vec3 direction = tracked->Center() - self->Center();
+    direction.y = 0.0f;
+    const float length = glm::length(direction);
+    direction = length > 1e-6f ? direction / length : glm::vec3(0.0f);
+    self->LookFoward(direction);
+
+    ::WeaponHolder* holder = self->WeaponHolder();
+    if (holder == nullptr)
+        holder = GetComponent<::WeaponHolder>();
+    if (holder == nullptr)
+        return;
+    // The look direction is deliberately not flattened: a tilted body must align closer.
+    if (glm::dot(self->LookDirection(), direction) < minVectorMatcForAttack) {
+        holder->SetFire(false);
+        return;
+    }
+    holder->SetFire(true);
+    if (!holder->ReadyToShoot())
+        return;
+
+    glm::vec3 aim;
+    switch (world().random().Range(0, 3)) {
+        case 0:
+            aim = tracked->Center();
+            break;
+        case 1:
+            aim = tracked->Body();
+            break;
+        default:
+            aim = tracked->Head();
+            break;
+    }
+    holder->Shoot(aim);
+}
+
+void AIController::OnHealthDeath(DamageStruct ds) {
+    hasTarget = false;
+    target.Reset();
+    OnCharacterDeath.Invoke(character.Get(), ds);
+    OnTargetLost.Invoke(character.Get());
+}
+
+void AIController::OnHealthHurt(DamageStruct ds) {
+    OnCharacterHurt.Invoke(character.Get(), ds);
+}

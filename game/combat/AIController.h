@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/combat/DamageStruct.h"
+
+class Character;
+class Health;
+
+// Keeps one enemy as the fighter's target, turns the fighter toward it and fires the weapon at
+// a random point of its body when facing it closely enough. Targets are handed in by the battle
+// master; a lost target is announced, never replaced here. Also republishes the fighter's own
+// hurt and death with the fighter attached.
+class AIController : public engine::Behaviour {
+    RAGMERGE_TYPE(AIController)
+public:
+    engine::Ref<::Character> character;
+    bool hasTarget = false;
+    engine::Ref<::Character> target;
+    // Dot product between look direction and the flat direction to the target; 0.75 is about
+    // 41.4 degrees.
+    float minVectorMatcForAttack = 0.75f;
+
+    engine::Event<::Character*, DamageStruct> OnCharacterDeath;
+    engine::Event<::Character*, DamageStruct> OnCharacterHurt;
+    // The argument is the fighter itself.
+    engine::Event<::Character*> OnTargetLost;
+
+    void Fields(engine::FieldVisitor& v) override;
+
+    bool HasTarget() const { return hasTarget; }
+    // Only a living fighter whose object is active by its own flag is taken; otherwise the
+    // previous target (if any) stays.
+    void SetTarget(::Character* newTarget);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    void OnHealthDeath(DamageStruct ds);
+    void OnHealthHurt(DamageStruct ds);
+    static bool IsTrackable(const ::Character& fighter);
+
+    engine::Ref<::Health> health_;
+};

@@ -1,0 +1,3 @@
+#include "game/combat/ActiveRagdollAIController.h"
+
+RAGMERGE_REGISTER_COMPONENT(ActiveRagdollAIController)

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "game/combat/AIController.h"
+
+// The target tracking of ragdoll fighters; behaves exactly like its base.
+class ActiveRagdollAIController final : public AIController {
+    RAGMERGE_TYPE(ActiveRagdollAIController)
+};

@@ -1,0 +1,125 @@
+#include "game/flow/BattleMaster.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/characters/Character.h"
+#include "game/combat/AIController.h"
+#include "game/combat/Health.h"
+
+RAGMERGE_REGISTER_COMPONENT(BattleMaster)
+
+namespace {
+
+::Health* HealthOf(const Character& c) {
+    return c.Health() != nullptr ? c.Health() : c.GetComponent<::Health>();
+}
+::AIController* AiOf(const Character& c) {
+    return c.AIController() != nullptr ? c.AIController() : c.GetComponent<::AIController>();
+}
+
+}  // namespace
+
+void BattleMaster::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, battlefields);
+}
+
+// Run directly at creation, not on the level manager's event of that name.
+void BattleMaster::Awake() {
+    OnLevelLoaded();
+}
+
+void BattleMaster::OnLevelLoaded() {
+    for (std::size_t i = 0; i < battlefields.size(); ++i) {
+        BattlefieldArea* area = battlefields[i].Get();
+        if (area == nullptr)
+            continue;
+        area->SetTeam(static_cast<TeamEnum>(i + 1));
+        area->Prepare();
+        area->OnDeath.Add(this, &BattleMaster::OnCharacterDeath);
+        area->OnNeedTarget.Add(this, &BattleMaster::SetRandomCharacterFor);
+        subscribed_.emplace_back(area);
+    }
+}
+
+void BattleMaster::OnDestroy() {
+    for (const auto& ref : subscribed_) {
+        if (BattlefieldArea* area = ref.Get()) {
+            area->OnNeedTarget.Remove(this, &BattleMaster::SetRandomCharacterFor);
+            area->OnDeath.Remove(this, &BattleMaster::OnCharacterDeath);
+        }
+    }
+    subscribed_.clear();
+}
+
+BattlefieldArea* BattleMaster::GetBattlefield(int id) const {
+    if (id < 0 || id >= GetBattlefieldCount())
+        return nullptr;
+    return battlefields[static_cast<std::size_t>(id)].Get();
+}
+
+void BattleMaster::StartBattle() {
+    for (const auto& ref : battlefields) {
+        BattlefieldArea* area = ref.Get();
+        if (area == nullptr)
+            continue;
+        area->OnBattleStart();
+        // A copy: handing out targets must not be disturbed by the list changing.
+        const std::vector<engine::Ref<Character>> fighters = area->characters;
+        for (const auto& fighter : fighters)
+            if (fighter)
+                SetRandomCharacterFor(fighter.Get());
+    }
+}
+
+void BattleMaster::SetRandomCharacterFor(Character* character) {
+    if (character == nullptr)
+        return;
+    const ::Health* health = HealthOf(*character);
+    const TeamEnum team = health != nullptr ? health->Team() : TeamEnum::world;
+    const glm::vec3 center = character->Center();
+    std::vector<Character*> candidates;
+    for (const auto& ref : battlefields) {
+        const BattlefieldArea* area = ref.Get();
+        if (area == nullptr || area->Team() == team)
+            continue;
+        Character* closest = nullptr;
+        if (area->GetClossestAliveCharacter(closest, center) && closest != nullptr)
+            candidates.push_back(closest);
+    }
+    if (candidates.empty())
+        return;
+    const int k = world().random().Range(0, static_cast<int>(candidates.size()));
+    if (::AIController* ai = AiOf(*character))
+        ai->SetTarget(candidates[static_cast<std::size_t>(k)]);
+}
+
+void BattleMaster::OnCharacterDeath(Character* character, DamageStruct ds) {
+    if (character == nullptr)
+        return;
+    const ::Health* health = HealthOf(*character);
+    const TeamEnum team = health != nullptr ? health->Team() : TeamEnum::world;
+    for (const auto& ref : battlefields) {
+        const BattlefieldArea* area = ref.Get();
+        if (area == nullptr || area->Team() != team)
+            continue;
+        if (!area->HasAlive() && !battleFinished)
+            EndBattle();
+    }
+}
+
+void BattleMaster::EndBattle() {
+    battleFinished = true;
+    int winner = 0;
+    int best = 0;
+    for (int i = 0; i < GetBattlefieldCount(); ++i) {
+        const BattlefieldArea* area = GetBattlefield(i);
+        const int alive = area != nullptr ? area->GetAliveCount() : 0;
+        if (alive > best) {
+            best = alive;
+            winner = i;
+        }
+    }
+    OnBattleFinished.Invoke(winner);
+}

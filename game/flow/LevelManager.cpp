@@ -1,0 +1,184 @@
+#include "game/flow/LevelManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Skybox.h"
+
+RAGMERGE_REGISTER_COMPONENT(LevelManager)
+
+void Level::Fields(engine::FieldVisitor& v) {
+    FIELD(v, LevelTemplate);
+    FIELD(v, SkyboxMaterial);
+}
+
+LevelManager::LevelManager() {
+    default_ = this;
+}
+
+void LevelManager::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, editorMode);
+    FIELD(v, startRandomFrom);
+    FIELD(v, Levels);
+}
+
+void LevelManager::Awake() {
+    editorMode = false;
+    SelectLevel(engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LAST_INDEX, 0), true);
+}
+
+void LevelManager::OnDestroy() {
+    // Also the application's quit: the world destroys its scene on the way out.
+    engine::PlayerPrefs::Current().SetInt(PREFS_KEY_LAST_INDEX, CurrentLevelIndex);
+}
+
+namespace {
+
+// A damaged store at the top of the range stays there instead of wrapping.
+int PlusOne(int value) {
+    return value == std::numeric_limits<int>::max() ? value : value + 1;
+}
+
+}  // namespace
+
+int LevelManager::CurrentLevelCount() const {
+    return PlusOne(engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LEVEL_ID, 0));
+}
+
+int LevelManager::GetCorrectedIndex(int levelIndex) {
+    const int count = static_cast<int>(Levels.size());
+    if (editorMode)
+        return levelIndex >= 1 && levelIndex <= count - 1 ? levelIndex : 0;
+
+    // A damaged store must not send the scripted sequence below the list.
+    const int completed = std::max(0, engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LEVEL_ID, 0));
+    if (completed <= count - 1)
+        return completed;
+    if (count < 2)
+        return world().random().Range(0, count);
+    return PickRandomIndex(count);
+}
+
+// Once the scripted sequence is used up: a uniform pick among the entries from startRandomFrom
+// on that can be placed and are not the level just played. Exactly one draw, so the pick always
+// ends. When the content leaves no such entry (the range holds only the current level, or only
+// empty entries) the current level is played again rather than looping for ever or leaving
+// the list.
+int LevelManager::PickRandomIndex(int count) {
+    const int from = std::clamp(startRandomFrom, 0, count - 1);
+    int candidates = 0;
+    for (int i = from; i < count; ++i)
+        if (i != CurrentLevelIndex && Levels[i].LevelTemplate)
+            ++candidates;
+    if (candidates == 0)
+        return std::clamp(CurrentLevelIndex, 0, count - 1);
+    int pick = world().random().Range(0, candidates);
+    for (int i = from; i < count; ++i) {
+        if (i == CurrentLevelIndex || !Levels[i].LevelTemplate)
+            continue;
+        if (pick-- == 0)
+            return i;
+    }
+    return from;
+}
+
+void LevelManager::SelectLevel(int levelIndex, bool indexCheck) {
+    if (indexCheck)
+        levelIndex = GetCorrectedIndex(levelIndex);
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(Levels.size())) {
+        engine::LogError("LevelManager '" + gameObject().name() + "': level index " +
+                         std::to_string(levelIndex) + " is outside the level list of " +
+                         std::to_string(Levels.size()) + " entries; nothing placed");
+        return;
+    }
+    const Level& level = Levels[levelIndex];
+    if (!level.LevelTemplate)
+        return;
+    SelLevelParams(level);
+    CurrentLevelIndex = levelIndex;
+    engine::PlayerPrefs::Current().SetInt(PREFS_KEY_LAST_INDEX, levelIndex);
+}
+
+void LevelManager::SelLevelParams(const Level& level) {
+    // Copied first: a handler of the events may change the list under us.
+    engine::Ref<engine::GameObject> levelTemplate = level.LevelTemplate;
+    engine::Ref<engine::SkyMaterial> sky = level.SkyboxMaterial;
+    OnLevelPreLoad.Invoke();
+    if (levelTemplate) {
+        // Pooled objects have left during OnLevelPreLoad; everything still under us goes now,
+        // so the new level never meets the old one.
+        std::vector<engine::Ref<engine::GameObject>> old;
+        for (engine::Transform* child : transform().children())
+            old.emplace_back(&child->gameObject());
+        for (auto& child : old)
+            if (child)
+                world().DestroyImmediate(child.Get());
+        engine::GameObject* placed = world().Instantiate(*levelTemplate, &transform());
+        currentLevel_ = placed;
+    }
+    if (sky)
+        SetSky(*sky);
+    OnLevelLoaded.Invoke();
+}
+
+// The scene's sky is its first Skybox; a scene without one gets it on the level manager.
+void LevelManager::SetSky(engine::SkyMaterial& material) {
+    engine::Skybox* sky = world().FindObjectOfType<engine::Skybox>();
+    if (sky == nullptr)
+        sky = gameObject().AddComponent<engine::Skybox>();
+    sky->material = &material;
+}
+
+void LevelManager::PrepareLevel() {
+    OnLevelPrepare.Invoke();
+}
+
+void LevelManager::StartLevel() {
+    SendStart();
+    OnLevelStarted.Invoke();
+}
+
+void LevelManager::RestartLevel() {
+    SendRestart();
+    SelectLevel(CurrentLevelIndex, false);
+}
+
+void LevelManager::NextLevel() {
+    SendComplete();
+    engine::Prefs& prefs = engine::PlayerPrefs::Current();
+    prefs.SetInt(PREFS_KEY_LEVEL_ID, PlusOne(prefs.GetInt(PREFS_KEY_LEVEL_ID, 0)));
+    SelectLevel(CurrentLevelIndex + 1, true);
+    ++localCounter;
+}
+
+void LevelManager::PrevLevel() {
+    SelectLevel(CurrentLevelIndex - 1, true);
+}
+
+void LevelManager::ClearListAtIndex(int levelIndex) {
+    if (levelIndex < 0 || levelIndex >= static_cast<int>(Levels.size())) {
+        engine::LogError("LevelManager: cannot clear level " + std::to_string(levelIndex) +
+                         " of a list of " + std::to_string(Levels.size()));
+        return;
+    }
+    Levels[levelIndex].LevelTemplate.Reset();
+}
+
+void LevelManager::SendStart() {
+    engine::Analytics::LevelStarted(std::to_string(CurrentLevelCount()));
+}
+
+void LevelManager::SendRestart() {
+    engine::Analytics::LevelFailed();
+}
+
+void LevelManager::SendComplete() {
+    engine::Analytics::LevelCompleted();
+}

@@ -1,0 +1,97 @@
+#include "game/flow/LevelMaster.h"
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "game/battlefield/BattleMover.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MoneyService.h"
+#include "game/flow/ui_camera/CameraBrain.h"
+#include "game/flow/ui_camera/CameraSystem.h"
+#include "game/flow/ui_main/UIManager.h"
+
+RAGMERGE_REGISTER_COMPONENT(LevelMaster)
+
+using Orlath::UI::Camera::CameraBrain;
+using Orlath::UI::Camera::CameraState;
+using Orlath::UI::Camera::CameraSystem;
+using Orlath::UI::Main::UIManager;
+using Orlath::UI::Main::UIState;
+
+void LevelMaster::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, battleMaster);
+}
+
+void LevelMaster::Awake() {
+    mover = GetComponent<::BattleMover>();
+    if (mover)
+        mover->area = PlayerBattlefield();
+    if (battleMaster) {
+        subscribed_ = battleMaster;
+        battleMaster->OnBattleFinished.Add(this, &LevelMaster::OnBattleFinished);
+    }
+}
+
+void LevelMaster::OnDestroy() {
+    if (::BattleMaster* master = subscribed_.Get())
+        master->OnBattleFinished.Remove(this, &LevelMaster::OnBattleFinished);
+    subscribed_.Reset();
+}
+
+BattlefieldArea* LevelMaster::PlayerBattlefield() const {
+    return GetBattlefield(0);
+}
+
+BattlefieldArea* LevelMaster::GetBattlefield(int id) const {
+    return battleMaster ? battleMaster->GetBattlefield(id) : nullptr;
+}
+
+void LevelMaster::InitBattle() {
+    inStart = true;
+    SetEnabled(true);
+}
+
+void LevelMaster::LateUpdate() {
+    UIManager* ui = UIManager::Default();
+    if (ui == nullptr || ui->CurentState() != UIState::Process) {
+        SetEnabled(false);
+        return;
+    }
+    if (inStart && CheckStart())
+        SetEnabled(false);
+}
+
+bool LevelMaster::CheckStart() {
+    CameraSystem* cameras = CameraSystem::Default();
+    CameraBrain* brain = CameraBrain::Default();
+    engine::VirtualCamera* battleCamera =
+        cameras != nullptr ? (*cameras)[CameraState::Process] : nullptr;
+    if (battleCamera == nullptr || brain == nullptr)
+        return false;
+    const glm::vec3 d = battleCamera->transform().position() - brain->transform().position();
+    if (glm::dot(d, d) > 0.1f)
+        return false;
+    if (LevelManager* levels = LevelManager::Default())
+        levels->StartLevel();
+    if (battleMaster)
+        battleMaster->StartBattle();
+    inStart = false;
+    return true;
+}
+
+void LevelMaster::OnBattleFinished(int idArea) {
+    UIManager* ui = UIManager::Default();
+    if (idArea == 0) {
+        if (ui != nullptr)
+            ui->SetCurentState(UIState::Win);
+        return;
+    }
+    if (ui != nullptr)
+        ui->SetCurentState(UIState::Fail);
+    if (MoneyService* money = MoneyService::Default())
+        money->BankrotCheck();
+}

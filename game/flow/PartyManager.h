@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+class BattlefieldArea;
+
+// Remembers which fighter kind stands on which cell of the player's battlefield and rebuilds
+// that party in every placed level; counts the fighters bought, which sets the next price.
+// Party text: "<cell>.<specifier>," per taken cell in index order, e.g. "0.A,4.B,".
+class PartyManager : public engine::Behaviour {
+    RAGMERGE_TYPE(PartyManager)
+public:
+    static constexpr const char* PREFS_PARTY = "PartyStruct";
+    static constexpr const char* PREFS_BUY_COUNT = "UnitBuyCount";
+
+    static PartyManager* Default() { return default_.Get(); }
+
+    // Writes Default and follows the level manager's placements and battle starts.
+    void Awake() override;
+    // Loads the party into the level placed at start-up.
+    void Start() override;
+    void OnDestroy() override;
+
+    int GetCharacterBuyCount() const;
+    void AddCharacterBuyCount();
+    // Never below 0.
+    void RemoveCharacterBuyCount();
+    // Saves the current level's player battlefield.
+    void Save();
+
+    // The party text of a battlefield, and the load of one into a battlefield. Pieces that
+    // cannot be read, name a cell the grid does not have or a cell already taken, or a kind the
+    // catalogue cannot create are skipped; the rest loads.
+    static std::string PartyText(const BattlefieldArea& area);
+    static void LoadPartyText(BattlefieldArea& area, const std::string& text);
+
+private:
+    void LoadParty(BattlefieldArea* area);
+    void SaveParty(BattlefieldArea* area);
+    void OnLevelLoaded();
+    void OnLevelStarted();
+    static BattlefieldArea* CurrentPlayerBattlefield();
+
+    engine::Ref<class LevelManager> levels_;
+
+    static inline engine::Ref<PartyManager> default_;
+};

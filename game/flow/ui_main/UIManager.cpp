@@ -1,0 +1,49 @@
+#include "game/flow/ui_main/UIManager.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Log.h"
+
+namespace Orlath::UI::Main {
+
+RAGMERGE_REGISTER_COMPONENT(UIManager)
+
+void UIManager::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, _startPanel);
+    FIELD(v, _processPanel);
+    FIELD(v, _winPanel);
+    FIELD(v, _failPanel);
+}
+
+void UIManager::Awake() {
+    default_ = this;
+    _stateToPanel = {{UIState::Start, _startPanel},
+                     {UIState::Process, _processPanel},
+                     {UIState::Win, _winPanel},
+                     {UIState::Fail, _failPanel}};
+    for (const auto& [state, panel] : _stateToPanel) {
+        if (!panel)
+            engine::LogError("UIManager '" + gameObject().name() + "': no panel set for phase " +
+                             std::to_string(static_cast<int>(state)));
+    }
+}
+
+Panel* UIManager::PanelOf(UIState state) const {
+    auto it = _stateToPanel.find(state);
+    return it == _stateToPanel.end() ? nullptr : it->second.Get();
+}
+
+void UIManager::SetCurentState(UIState value) {
+    if (value == _curentState)
+        return;
+    const UIState previous = _curentState;
+    if (Panel* next = PanelOf(value))
+        next->ShowPanel(true);
+    if (Panel* current = PanelOf(previous))
+        current->HidePanel();
+    OnStateChanged.Invoke(previous, value);
+    _curentState = value;
+}
+
+}  // namespace Orlath::UI::Main

@@ -1,0 +1,7 @@
+#include "engine/physics/PhysicsTestSupport.h"
+
+namespace engine::testing {
+
+RAGMERGE_REGISTER_COMPONENT(ContactRecorder)
+
+}  // namespace engine::testing

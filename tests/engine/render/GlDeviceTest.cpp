@@ -1,0 +1,156 @@
+// Draws tiny scenes offscreen (EGL surfaceless on Mesa) and reads pixels back. Skips where no
+// offscreen GL context can be made.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OffscreenContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/render/Skybox.h"
+#include "engine/render/SpriteMask.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace {
+
+constexpr int kSize = 64;
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        context_ = engine::OffscreenContext::Create({kSize, kSize}, error).release();
+        if (context_ != nullptr) device_ = engine::GlDevice::Create(error).release();
+        if (device_ == nullptr) skipReason_ = new std::string(error);
+    }
+    static void TearDownTestSuite() {
+        delete device_;
+        delete context_;
+        delete skipReason_;
+        device_ = nullptr;
+        context_ = nullptr;
+        skipReason_ = nullptr;
+    }
+    void SetUp() override {
+        if (device_ == nullptr) GTEST_SKIP() << "no offscreen GL: " << *skipReason_;
+        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 1, {kSize, kSize}});
+        auto* go = world->CreateGameObject("Camera");
+        go->SetTag("MainCamera");
+        camera = go->AddComponent<engine::Camera>();
+        camera->backgroundColor = {0, 0, 0, 1};
+        camera->nearClipPlane = 0.1f;
+        camera->farClipPlane = 100.0f;
+    }
+    void TearDown() override { world.reset(); }
+
+    std::vector<std::uint8_t> Draw() {
+        context_->Bind();
+        auto& renderer = world->GetSystem<engine::Renderer>();
+        renderer.SetDevice(device_);
+        world->Tick(1.0f / 60.0f);
+        renderer.SetDevice(nullptr);
+        std::vector<std::uint8_t> rgba;
+        engine::GlDevice::ReadPixels({kSize, kSize}, rgba);
+        return rgba;
+    }
+    // Bottom-left origin.
+    static const std::uint8_t* At(const std::vector<std::uint8_t>& rgba, int x, int y) {
+        return &rgba[static_cast<std::size_t>(((kSize - 1 - y) * kSize + x) * 4)];
+    }
+    engine::MeshRenderer* Unlit(const char* name, glm::vec3 position, engine::Color color, int layer = 0) {
+        auto* go = world->CreateGameObject(name);
+        go->transform().SetPosition(position);
+        go->SetLayer(layer);
+        auto* m = go->AddComponent<engine::MeshRenderer>();
+        auto mat = std::make_unique<engine::Material>();
+        mat->unlit = true;
+        mat->color = color;
+        m->material = static_cast<engine::Material*>(&world->assets().Add(std::string("m/") + name, std::move(mat)));
+        return m;
+    }
+
+    static engine::OffscreenContext* context_;
+    static engine::GlDevice* device_;
+    static std::string* skipReason_;
+    std::unique_ptr<engine::World> world;
+    engine::Camera* camera = nullptr;
+};
+
+engine::OffscreenContext* GlDeviceTest::context_ = nullptr;
+engine::GlDevice* GlDeviceTest::device_ = nullptr;
+std::string* GlDeviceTest::skipReason_ = nullptr;
+
+TEST_F(GlDeviceTest, SkyGradientFillsTheBackground) {
+    auto sky = std::make_unique<engine::SkyMaterial>();
+    sky->topColor = {0, 0, 1, 1};
+    sky->horizonColor = {0, 1, 0, 1};
+    sky->bottomColor = {1, 0, 0, 1};
+    auto* s = world->CreateGameObject("Sky")->AddComponent<engine::Skybox>();
+    s->material = static_cast<engine::SkyMaterial*>(&world->assets().Add("sky", std::move(sky)));
+    camera->transform().SetRotation(engine::Euler(0, 0, 0));
+    auto px = Draw();
+    const std::uint8_t* top = At(px, 32, kSize - 1);
+    const std::uint8_t* mid = At(px, 32, 32);
+    const std::uint8_t* bottom = At(px, 32, 0);
+    EXPECT_GT(top[2], top[0]);
+    EXPECT_GT(mid[1], 240);
+    EXPECT_GT(bottom[0], bottom[2]);
+    // Straight up: pure top colour.
+    camera->transform().SetRotation(engine::Euler(-90, 0, 0));
+    px = Draw();
+    EXPECT_GT(At(px, 32, 32)[2], 250);
+    EXPECT_LT(At(px, 32, 32)[1], 5);
+}
+
+TEST_F(GlDeviceTest, CullingMaskHidesOtherLayers) {
+    Unlit("Near", {0, 0, 3}, {1, 0, 0, 1}, 9);
+    Unlit("Far", {0, 0, 6}, {0, 1, 0, 1}, 0);
+    auto px = Draw();
+    EXPECT_GT(At(px, 32, 32)[0], 250) << "the nearer red box in front";
+    camera->cullingMask = engine::LayerMask(~(1u << 9));
+    px = Draw();
+    EXPECT_LT(At(px, 32, 32)[0], 5);
+    EXPECT_GT(At(px, 32, 32)[1], 250) << "the green box behind shows";
+}
+
+TEST_F(GlDeviceTest, SpriteMaskCutsARoundHoleThatScaleOpens) {
+    auto* cover = world->CreateGameObject("Cover");
+    cover->transform().SetPosition({0, 0, 1});
+    cover->transform().SetLocalScale({4, 4, 1});
+    auto* sr = cover->AddComponent<engine::SpriteRenderer>();
+    sr->color = {1, 1, 1, 1};
+    sr->maskInteraction = engine::SpriteMaskInteraction::VisibleOutsideMask;
+    auto* hole = world->CreateGameObject("Hole");
+    hole->transform().SetPosition({0, 0, 1});
+    hole->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+    hole->AddComponent<engine::SpriteMask>();  // radius 0.25 world units
+    auto px = Draw();
+    EXPECT_LT(At(px, 32, 32)[0], 5) << "hole in the middle";
+    EXPECT_GT(At(px, 2, 2)[0], 250) << "cover at the corner";
+    hole->transform().SetLocalScale({0, 0, 0});
+    px = Draw();
+    EXPECT_GT(At(px, 32, 32)[0], 250) << "closed hole covers everything";
+}
+
+TEST_F(GlDeviceTest, LitMeshIsShadedAndStatsCountDraws) {
+    auto* go = world->CreateGameObject("Ball");
+    go->transform().SetPosition({0, 0, 3});
+    go->AddComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Sphere;
+    auto* sun = world->CreateGameObject("Sun");
+    sun->transform().SetRotation(engine::Euler(0, 90, 0));  // shining along +X: lights the left side
+    sun->AddComponent<engine::Light>();
+    auto px = Draw();
+    EXPECT_GT(At(px, 24, 32)[0], At(px, 40, 32)[0] + 40);
+    EXPECT_EQ(device_->stats().meshDraws, 1);
+    EXPECT_EQ(device_->stats().shadowDraws, 1);
+}
+
+}  // namespace
