@@ -42,7 +42,8 @@ bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
 }
 
 std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
-    if (!options.size) return std::nullopt;
+    if (!options.size)
+        return std::nullopt;
     return glm::ivec2(options.size->first, options.size->second);
 }
 
@@ -53,7 +54,8 @@ int RunHeadless(const engine::AppOptions& options, engine::World& world,
     // Only the last frame is ever seen, so only it is drawn.
     auto tick = [&](bool last) {
         renderer.SetDevice(last ? device : nullptr);
-        if (last && offscreen != nullptr) offscreen->Bind();
+        if (last && offscreen != nullptr)
+            offscreen->Bind();
         world.Tick(kHeadlessFrameSeconds);
     };
     if (options.seconds) {
@@ -91,19 +93,33 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         window.PollEvents(events);
         for (const engine::WindowEvent& e : events) {
             switch (e.type) {
-                case engine::WindowEvent::Type::Quit: running = false; break;
-                case engine::WindowEvent::Type::Resized: world.SetScreenSize(window.drawableSize()); break;
-                case engine::WindowEvent::Type::PointerDown: input.Press(e.position, e.pointerId); break;
-                case engine::WindowEvent::Type::PointerMove: input.Move(e.position, e.pointerId); break;
-                case engine::WindowEvent::Type::PointerUp: input.Release(e.position, e.pointerId); break;
+                case engine::WindowEvent::Type::Quit:
+                    running = false;
+                    break;
+                case engine::WindowEvent::Type::Resized:
+                    world.SetScreenSize(window.drawableSize());
+                    break;
+                case engine::WindowEvent::Type::PointerDown:
+                    input.Press(e.position, e.pointerId);
+                    break;
+                case engine::WindowEvent::Type::PointerMove:
+                    input.Move(e.position, e.pointerId);
+                    break;
+                case engine::WindowEvent::Type::PointerUp:
+                    input.Release(e.position, e.pointerId);
+                    break;
                 case engine::WindowEvent::Type::KeyDown:
-                    if (e.key == engine::WindowEvent::Key::F3) overlay = !overlay;
-                    if (e.key == engine::WindowEvent::Key::F12) screenshotKey = true;
-                    if (e.key == engine::WindowEvent::Key::Escape) running = false;
+                    if (e.key == engine::WindowEvent::Key::F3)
+                        overlay = !overlay;
+                    if (e.key == engine::WindowEvent::Key::F12)
+                        screenshotKey = true;
+                    if (e.key == engine::WindowEvent::Key::Escape)
+                        running = false;
                     break;
             }
         }
-        if (!running) break;
+        if (!running)
+            break;
         double now = engine::GameWindow::Now();
         float delta = static_cast<float>(now - last);
         last = now;
@@ -129,12 +145,14 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
             if (SaveScreenshot(file, window.drawableSize()))
                 std::cout << "ragmerge: screenshot " << file.string() << "\n";
         }
-        if (done && options.screenshot && !SaveScreenshot(*options.screenshot, window.drawableSize())) {
+        if (done && options.screenshot &&
+            !SaveScreenshot(*options.screenshot, window.drawableSize())) {
             window.Swap();
             return 1;
         }
         window.Swap();
-        if (done) break;
+        if (done)
+            break;
     }
     renderer.SetDevice(nullptr);
     world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
@@ -177,10 +195,12 @@ int RunApp(const engine::AppOptions& options) {
         wo.size = RequestedSize(options).value_or(kWindowSize);
         wo.fullscreen = options.fullscreen;
         window = engine::GameWindow::Open(wo, error);
-        if (!window) std::cerr << "ragmerge: " << error << "; running headless\n";
+        if (!window)
+            std::cerr << "ragmerge: " << error << "; running headless\n";
     }
     if (!window && options.screenshot) {
-        offscreen = engine::OffscreenContext::Create(RequestedSize(options).value_or(kWindowSize), error);
+        offscreen =
+            engine::OffscreenContext::Create(RequestedSize(options).value_or(kWindowSize), error);
         if (!offscreen) {
             std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
             status = 1;
@@ -195,7 +215,8 @@ int RunApp(const engine::AppOptions& options) {
     }
     if (status == 0 && window) {
         sound = engine::OpenAlDevice::Open(error);
-        if (!sound) std::cerr << "ragmerge: " << error << "; running without sound\n";
+        if (!sound)
+            std::cerr << "ragmerge: " << error << "; running without sound\n";
     }
 
     if (status == 0) {
@@ -210,7 +231,8 @@ int RunApp(const engine::AppOptions& options) {
             settings.screenSize = *size;
         engine::World world(settings);
         world.SetScreenSize(settings.screenSize);
-        if (sound) world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
+        if (sound)
+            world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
         if (!engine::LoadScene(world, kMainScene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";
             status = 1;

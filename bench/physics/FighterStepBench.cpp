@@ -312,6 +312,7 @@ BENCHMARK(BM_FighterStep)
     ->Arg(50)
     ->Arg(100)
     ->Arg(200)
+    ->Arg(300)
     ->Arg(400)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

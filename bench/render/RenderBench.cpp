@@ -69,8 +69,9 @@ void BuildBattle(engine::World& world, int fighters, bool shadows = true) {
     for (int i = 0; i < fighters; ++i) {
         int team = i % 2, slot = i / 2;
         auto* root = world.CreateGameObject("Fighter");
-        root->transform().SetPosition({-4.0f + 2.0f * static_cast<float>(slot % 5),
-                                       0.0f, (team == 0 ? -2.0f : 4.0f) + 1.5f * static_cast<float>(slot / 5)});
+        root->transform().SetPosition(
+            {-4.0f + 2.0f * static_cast<float>(slot % 5), 0.0f,
+             (team == 0 ? -2.0f : 4.0f) + 1.5f * static_cast<float>(slot / 5)});
         root->transform().SetRotation(engine::Euler(0, team == 0 ? 0.0f : 180.0f, 0));
         for (const Part& p : parts) {
             auto* body = world.CreateGameObject("Body", &root->transform());
@@ -144,6 +145,10 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     }
 }
 // Args: fighters, shadows on.
-BENCHMARK(BM_FortyFightersWithShadows)->Args({40, 1})->Args({40, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FortyFightersWithShadows)
+    ->Args({40, 1})
+    ->Args({40, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -8,7 +8,8 @@ namespace engine {
 
 RAGMERGE_REGISTER_ASSET(AudioClip)
 
-std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file,
+                                               std::string& error) {
     SF_INFO info{};
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_READ, &info);
     if (sf == nullptr) {
@@ -39,9 +40,13 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
     return clip;
 }
 
-int AudioClip::samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
+int AudioClip::samples() const {
+    return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_));
+}
 
-float AudioClip::length() const { return static_cast<float>(samples()) / static_cast<float>(frequency_); }
+float AudioClip::length() const {
+    return static_cast<float>(samples()) / static_cast<float>(frequency_);
+}
 
 namespace {
 

@@ -15,7 +15,8 @@ class AudioClip : public Asset {
     RAGMERGE_TYPE(AudioClip)
 public:
     // Null with `error` set when the file is missing or not a sound libsndfile can read.
-    static std::unique_ptr<AudioClip> LoadFile(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<AudioClip> LoadFile(const std::filesystem::path& file,
+                                               std::string& error);
     // A clip of the given samples; channels 1 or 2, frequency > 0.
     static std::unique_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                              int channels, int frequency);

@@ -27,7 +27,8 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     // Starts the clip `startSeconds` in; the clip must stay alive while the voice plays.
-    virtual VoiceId Play(const AudioClip& clip, const VoiceSettings& settings, float startSeconds) = 0;
+    virtual VoiceId Play(const AudioClip& clip, const VoiceSettings& settings,
+                         float startSeconds) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void Update(VoiceId voice, const VoiceSettings& settings) = 0;
     virtual bool IsPlaying(VoiceId voice) = 0;

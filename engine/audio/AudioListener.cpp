@@ -7,7 +7,11 @@ namespace engine {
 
 RAGMERGE_REGISTER_COMPONENT(AudioListener)
 
-void AudioListener::OnEnable() { world().GetSystem<AudioSystem>().Add(*this); }
-void AudioListener::OnDisable() { world().GetSystem<AudioSystem>().Remove(*this); }
+void AudioListener::OnEnable() {
+    world().GetSystem<AudioSystem>().Add(*this);
+}
+void AudioListener::OnDisable() {
+    world().GetSystem<AudioSystem>().Remove(*this);
+}
 
 }  // namespace engine

@@ -21,11 +21,14 @@ void AudioSource::Fields(FieldVisitor& v) {
     FIELD(v, spatialBlend);
 }
 
-AudioDevice& AudioSource::Device() const { return world().GetSystem<AudioSystem>().device(); }
+AudioDevice& AudioSource::Device() const {
+    return world().GetSystem<AudioSystem>().device();
+}
 
 void AudioSource::OnEnable() {
     world().GetSystem<AudioSystem>().Add(*this);
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip)
+        Play();
 }
 
 void AudioSource::OnDisable() {
@@ -33,7 +36,9 @@ void AudioSource::OnDisable() {
     world().GetSystem<AudioSystem>().Remove(*this);
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 VoiceSettings AudioSource::CurrentSettings() const {
     VoiceSettings s;
@@ -47,7 +52,8 @@ VoiceSettings AudioSource::CurrentSettings() const {
 
 void AudioSource::Play() {
     Stop();
-    if (!clip) return;
+    if (!clip)
+        return;
     AudioDevice& device = Device();
     voice_ = device.Play(*clip, CurrentSettings(), startTime_);
     voiceDevice_ = &device;
@@ -55,13 +61,15 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-    if (voice_ != 0 && voiceDevice_ == &Device()) voiceDevice_->Stop(voice_);
+    if (voice_ != 0 && voiceDevice_ == &Device())
+        voiceDevice_->Stop(voice_);
     voice_ = 0;
     voiceDevice_ = nullptr;
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
-    if (oneShotClip == nullptr) return;
+    if (oneShotClip == nullptr)
+        return;
     VoiceSettings s = CurrentSettings();
     s.volume = std::clamp(s.volume * volumeScale, 0.0f, 1.0f);
     s.loop = false;
@@ -73,7 +81,8 @@ bool AudioSource::isPlaying() const {
 }
 
 float AudioSource::time() const {
-    if (isPlaying()) return voiceDevice_->Time(voice_);
+    if (isPlaying())
+        return voiceDevice_->Time(voice_);
     return startTime_;
 }
 

@@ -24,9 +24,11 @@ void AudioSystem::Render() {
     } else if (Camera* cam = Camera::main(world())) {
         ear = &cam->transform();
     }
-    if (ear != nullptr) d.SetListener(ear->position(), ear->rotation());
+    if (ear != nullptr)
+        d.SetListener(ear->position(), ear->rotation());
     for (AudioSource* s : sources_)
-        if (s->voice() != 0) d.Update(s->voice(), s->CurrentSettings());
+        if (s->voice() != 0)
+            d.Update(s->voice(), s->CurrentSettings());
     d.Advance(world().time().unscaledDeltaTime);
 }
 

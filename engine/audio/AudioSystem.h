@@ -30,7 +30,9 @@ public:
     NullAudioDevice& nullDevice() { return null_; }
 
     void Add(AudioSource& s) { sources_.push_back(&s); }
-    void Remove(AudioSource& s) { sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end()); }
+    void Remove(AudioSource& s) {
+        sources_.erase(std::remove(sources_.begin(), sources_.end(), &s), sources_.end());
+    }
     void Add(AudioListener& l) { listeners_.push_back(&l); }
     void Remove(AudioListener& l) {
         listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &l), listeners_.end());

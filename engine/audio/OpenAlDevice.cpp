@@ -21,7 +21,9 @@ struct OpenAlDevice::Impl {
 namespace {
 
 // OpenAL is right-handed; the engine's frame is left-handed (+Z forward).
-ALfloat Flip(float z) { return -z; }
+ALfloat Flip(float z) {
+    return -z;
+}
 
 }  // namespace
 
@@ -35,7 +37,8 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
     }
     const ALCchar* name = alcGetString(d->impl_->device, ALC_DEVICE_SPECIFIER);
     d->name_ = name ? name : "";
-    if (!d->MakeContext(nullptr, error)) return nullptr;
+    if (!d->MakeContext(nullptr, error))
+        return nullptr;
     return d;
 }
 
@@ -62,9 +65,15 @@ std::unique_ptr<OpenAlDevice> OpenAlDevice::OpenLoopback(int frequency, std::str
     d->impl_->renderSamples = render;
     d->loopback_ = true;
     d->name_ = "loopback";
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                              ALC_FLOAT_SOFT, ALC_FREQUENCY, frequency, 0};
-    if (!d->MakeContext(attributes, error)) return nullptr;
+    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                              ALC_STEREO_SOFT,
+                              ALC_FORMAT_TYPE_SOFT,
+                              ALC_FLOAT_SOFT,
+                              ALC_FREQUENCY,
+                              frequency,
+                              0};
+    if (!d->MakeContext(attributes, error))
+        return nullptr;
     return d;
 }
 
@@ -78,7 +87,8 @@ bool OpenAlDevice::MakeContext(const int* attributes, std::string& error) {
 }
 
 OpenAlDevice::~OpenAlDevice() {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     if (impl_->context != nullptr) {
         alcMakeContextCurrent(impl_->context);
         for (auto& [id, source] : voices_) {
@@ -89,19 +99,22 @@ OpenAlDevice::~OpenAlDevice() {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(impl_->context);
     }
-    if (impl_->device != nullptr) alcCloseDevice(impl_->device);
+    if (impl_->device != nullptr)
+        alcCloseDevice(impl_->device);
 }
 
 std::uint32_t OpenAlDevice::BufferFor(const AudioClip& clip) {
     auto it = buffers_.find(&clip);
     if (it != buffers_.end()) {
-        if (it->second.clip.Get() == &clip) return it->second.id;
+        if (it->second.clip.Get() == &clip)
+            return it->second.id;
         alDeleteBuffers(1, &it->second.id);  // a new clip at a dead clip's address
         buffers_.erase(it);
     }
     std::vector<std::int16_t> pcm(clip.data().size());
     for (std::size_t i = 0; i < pcm.size(); ++i)
-        pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip.data()[i], -1.0f, 1.0f) * 32767.0f));
+        pcm[i] = static_cast<std::int16_t>(
+            std::lround(std::clamp(clip.data()[i], -1.0f, 1.0f) * 32767.0f));
     ALuint id = 0;
     alGenBuffers(1, &id);
     alBufferData(id, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
@@ -126,15 +139,19 @@ void OpenAlDevice::Apply(std::uint32_t source, const VoiceSettings& s) {
     }
 }
 
-VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings, float startSeconds) {
+VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings,
+                           float startSeconds) {
     VoiceId id = next_++;
-    if (clip.samples() == 0) return id;
+    if (clip.samples() == 0)
+        return id;
     ALuint source = 0;
     alGenSources(1, &source);
-    if (alGetError() != AL_NO_ERROR) return id;
+    if (alGetError() != AL_NO_ERROR)
+        return id;
     alSourcei(source, AL_BUFFER, static_cast<ALint>(BufferFor(clip)));
     Apply(source, settings);
-    if (startSeconds > 0.0f) alSourcef(source, AL_SEC_OFFSET, std::min(startSeconds, clip.length()));
+    if (startSeconds > 0.0f)
+        alSourcef(source, AL_SEC_OFFSET, std::min(startSeconds, clip.length()));
     alSourcePlay(source);
     voices_[id] = source;
     return id;
@@ -142,7 +159,8 @@ VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings,
 
 void OpenAlDevice::Stop(VoiceId voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end()) return;
+    if (it == voices_.end())
+        return;
     alSourceStop(it->second);
     alDeleteSources(1, &it->second);
     voices_.erase(it);
@@ -150,12 +168,14 @@ void OpenAlDevice::Stop(VoiceId voice) {
 
 void OpenAlDevice::Update(VoiceId voice, const VoiceSettings& settings) {
     auto it = voices_.find(voice);
-    if (it != voices_.end()) Apply(it->second, settings);
+    if (it != voices_.end())
+        Apply(it->second, settings);
 }
 
 bool OpenAlDevice::IsPlaying(VoiceId voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end()) return false;
+    if (it == voices_.end())
+        return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
     return state == AL_PLAYING || state == AL_INITIAL;
@@ -163,7 +183,8 @@ bool OpenAlDevice::IsPlaying(VoiceId voice) {
 
 float OpenAlDevice::Time(VoiceId voice) {
     auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsPlaying(voice)) return 0.0f;
+    if (it == voices_.end() || !IsPlaying(voice))
+        return 0.0f;
     ALfloat seconds = 0.0f;
     alGetSourcef(it->second, AL_SEC_OFFSET, &seconds);
     return seconds;

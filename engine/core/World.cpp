@@ -1,7 +1,11 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/FieldCopy.h"
@@ -21,6 +25,24 @@ World::World(WorldSettings settings)
       assets_(std::make_unique<AssetDatabase>(*this, settings_.contentDir)) {
     previousCurrent_ = currentWorld;
     currentWorld = this;
+    LoadLayerNames();
+}
+
+void World::LoadLayerNames() {
+    // Names only, so that content can name layers before any system exists; the physics
+    // reads the collision matrix of the same file and reports its errors.
+    std::error_code ec;
+    std::filesystem::path file = settings_.contentDir / "layers.json";
+    if (settings_.contentDir.empty() || !std::filesystem::exists(file, ec)) return;
+    std::ifstream in(file);
+    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
+    if (!data.is_object() || !data.contains("layers") || !data["layers"].is_object()) return;
+    for (auto it = data["layers"].begin(); it != data["layers"].end(); ++it) {
+        int index = -1;
+        auto [ptr, err] = std::from_chars(it.key().data(), it.key().data() + it.key().size(), index);
+        if (err == std::errc() && ptr == it.key().data() + it.key().size() && it->is_string())
+            layers_.SetName(index, it->get<std::string>());
+    }
 }
 
 World::~World() {

@@ -145,6 +145,7 @@ private:
         bool stopped = false;
     };
 
+    void LoadLayerNames();
     GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
     Component* InstantiateComponent(const Component& original, const glm::vec3* position,
                                     const glm::quat* rotation, Transform* parent);

@@ -97,15 +97,15 @@ void EraseValue(std::vector<T*>& list, T* value) {
 
 }  // namespace
 
-// With islands solved as one group Bullet hands every manifold to the solver, including those
-// of triggers and of pairs that are both asleep; the split path would have dropped them.
+// With islands solved as one group Bullet hands every manifold and joint to the solver,
+// including trigger contacts and sleeping ragdolls; the split path would have dropped them.
 class ContactFilteringSolver : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
                         const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
                         btDispatcher* dispatcher) override {
-        kept_.resize(0);
+        manifolds_.resize(0);
         for (int i = 0; i < numManifolds; ++i) {
             btPersistentManifold* m = manifolds[i];
             const btCollisionObject* a = m->getBody0();
@@ -114,15 +114,24 @@ public:
                 continue;
             if (!dispatcher->needsResponse(a, b))
                 continue;
-            kept_.push_back(m);
+            manifolds_.push_back(m);
+        }
+        constraints_.resize(0);
+        for (int i = 0; i < numConstraints; ++i) {
+            btTypedConstraint* c = constraints[i];
+            if (!c->getRigidBodyA().isActive() && !c->getRigidBodyB().isActive())
+                continue;
+            constraints_.push_back(c);
         }
         return btSequentialImpulseConstraintSolver::solveGroup(
-            bodies, numBodies, kept_.size() ? &kept_[0] : nullptr, kept_.size(), constraints,
-            numConstraints, info, debugDrawer, dispatcher);
+            bodies, numBodies, manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+            constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), info,
+            debugDrawer, dispatcher);
     }
 
 private:
-    btAlignedObjectArray<btPersistentManifold*> kept_;
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> constraints_;
 };
 
 struct PhysicsWorld::PairKey {
@@ -764,7 +773,6 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     rb.syncedScale_ = t.lossyScale();
     rb.signature_ = ChainSignature(t);
     rb.sleepPulled_ = false;
-    bodiesUnsorted_ = true;
 }
 
 void PhysicsWorld::ConfigureAndAdd(Rigidbody& rb) {

@@ -16,8 +16,12 @@ void Billboard::Fields(FieldVisitor& v) {
     FIELD(v, mode);
     FIELD(v, lockY);
 }
-void Billboard::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void Billboard::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void Billboard::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void Billboard::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
 void Billboard::Face(const Camera& camera) {
     const Transform& cam = camera.transform();
@@ -35,7 +39,8 @@ glm::quat Billboard::FacingRotation(const glm::vec3& position, const glm::vec3& 
         forward.y = 0.0f;
         up = glm::vec3(0, 1, 0);
     }
-    if (glm::dot(forward, forward) < 1e-12f) return lockY ? glm::quat(1, 0, 0, 0) : cameraRotation;
+    if (glm::dot(forward, forward) < 1e-12f)
+        return lockY ? glm::quat(1, 0, 0, 0) : cameraRotation;
     return LookRotation(glm::normalize(forward), up);
 }
 

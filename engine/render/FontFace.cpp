@@ -18,7 +18,8 @@ namespace {
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library lib = nullptr;
-        if (FT_Init_FreeType(&lib) != 0) lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0)
+            lib = nullptr;
         return lib;
     }();
     return library;
@@ -29,7 +30,8 @@ FT_Library Library() {
 struct FontFace::Impl {
     FT_Face face = nullptr;
     ~Impl() {
-        if (face != nullptr) FT_Done_Face(face);
+        if (face != nullptr)
+            FT_Done_Face(face);
     }
 };
 
@@ -56,13 +58,16 @@ std::unique_ptr<FontFace> FontFace::Open(const std::filesystem::path& file, std:
 FontFace::~FontFace() = default;
 
 int FontFace::PixelSizeOf(float pixelSize) {
-    if (!(pixelSize > 1.0f)) return 1;
+    if (!(pixelSize > 1.0f))
+        return 1;
     return std::min(1024, static_cast<int>(std::lround(pixelSize)));
 }
 
 bool FontFace::SetSize(int pixels) {
-    if (pixels == currentSize_) return true;
-    if (FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixels)) != 0) return false;
+    if (pixels == currentSize_)
+        return true;
+    if (FT_Set_Pixel_Sizes(impl_->face, 0, static_cast<FT_UInt>(pixels)) != 0)
+        return false;
     currentSize_ = pixels;
     return true;
 }
@@ -71,7 +76,8 @@ GlyphMetrics FontFace::Metrics(char32_t codepoint, float pixelSize) {
     int px = PixelSizeOf(pixelSize);
     auto key = std::make_pair(codepoint, px);
     auto it = metrics_.find(key);
-    if (it != metrics_.end()) return it->second;
+    if (it != metrics_.end())
+        return it->second;
     GlyphMetrics m;
     FT_Face face = impl_->face;
     if (SetSize(px) && FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) == 0) {
@@ -107,10 +113,13 @@ float FontFace::LineHeight(float pixelSize) {
 GlyphBitmap FontFace::Rasterize(char32_t codepoint, int pixelSize, int outlinePixels) {
     GlyphBitmap out;
     FT_Face face = impl_->face;
-    if (!SetSize(std::max(1, pixelSize))) return out;
-    if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) != 0) return out;
+    if (!SetSize(std::max(1, pixelSize)))
+        return out;
+    if (FT_Load_Char(face, codepoint, FT_LOAD_DEFAULT) != 0)
+        return out;
     FT_Glyph glyph = nullptr;
-    if (FT_Get_Glyph(face->glyph, &glyph) != 0) return out;
+    if (FT_Get_Glyph(face->glyph, &glyph) != 0)
+        return out;
     if (outlinePixels > 0 && glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
         FT_Stroker stroker = nullptr;
         if (FT_Stroker_New(Library(), &stroker) == 0) {
@@ -143,13 +152,16 @@ std::filesystem::path FontFace::DefaultFontFile() {
 
 std::filesystem::path FontFace::ResolveFontFile(const std::filesystem::path& contentDir,
                                                 const std::string& contentPath) {
-    if (contentPath.empty()) return DefaultFontFile();
+    if (contentPath.empty())
+        return DefaultFontFile();
     std::error_code ec;
     std::filesystem::path inContent = contentDir / contentPath;
-    if (std::filesystem::is_regular_file(inContent, ec)) return inContent;
-    std::filesystem::path system =
-        std::filesystem::path("/usr/share/fonts/truetype/dejavu") / std::filesystem::path(contentPath).filename();
-    if (std::filesystem::is_regular_file(system, ec)) return system;
+    if (std::filesystem::is_regular_file(inContent, ec))
+        return inContent;
+    std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") /
+                                   std::filesystem::path(contentPath).filename();
+    if (std::filesystem::is_regular_file(system, ec))
+        return system;
     return DefaultFontFile();
 }
 
@@ -157,10 +169,12 @@ FontFace* GetFontFace(const std::filesystem::path& file) {
     static std::unordered_map<std::string, std::unique_ptr<FontFace>> cache;
     auto key = file.string();
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second.get();
+    if (it != cache.end())
+        return it->second.get();
     std::string error;
     std::unique_ptr<FontFace> face = FontFace::Open(file, error);
-    if (!face) LogWarning(error);
+    if (!face)
+        LogWarning(error);
     FontFace* raw = face.get();
     cache.emplace(key, std::move(face));
     return raw;

@@ -9,8 +9,10 @@ struct GameWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     ~Impl() {
-        if (context != nullptr) SDL_GL_DeleteContext(context);
-        if (window != nullptr) SDL_DestroyWindow(window);
+        if (context != nullptr)
+            SDL_GL_DeleteContext(context);
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 };
@@ -23,6 +25,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing; that is no display, so the caller runs
+    // headless instead.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver != nullptr ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display";
+        return nullptr;
+    }
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->impl_ = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -31,9 +42,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.size.x, options.size.y, flags);
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->impl_->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.size.x, options.size.y, flags);
     if (w->impl_->window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -45,8 +58,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
     SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
     // Adaptive vsync where offered, else plain vsync.
-    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!options.vsync)
+        SDL_GL_SetSwapInterval(0);
     return w;
 }
 
@@ -85,22 +100,26 @@ void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                    break;
                 ev.type = e.type == SDL_MOUSEBUTTONDOWN ? WindowEvent::Type::PointerDown
                                                         : WindowEvent::Type::PointerUp;
-                ev.position = ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                ev.position =
+                    ToDrawable(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
                 out.push_back(ev);
                 break;
             case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (e.motion.which == SDL_TOUCH_MOUSEID)
+                    break;
                 ev.type = WindowEvent::Type::PointerMove;
-                ev.position = ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                ev.position =
+                    ToDrawable(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 out.push_back(ev);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
-                ev.type = e.type == SDL_FINGERDOWN   ? WindowEvent::Type::PointerDown
+                ev.type = e.type == SDL_FINGERDOWN ? WindowEvent::Type::PointerDown
                           : e.type == SDL_FINGERUP ? WindowEvent::Type::PointerUp
                                                    : WindowEvent::Type::PointerMove;
                 // Touch positions are fractions of the window.
@@ -109,10 +128,11 @@ void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
                 out.push_back(ev);
                 break;
             case SDL_KEYDOWN:
-                if (e.key.repeat != 0) break;
+                if (e.key.repeat != 0)
+                    break;
                 ev.type = WindowEvent::Type::KeyDown;
-                ev.key = e.key.keysym.sym == SDLK_F3    ? WindowEvent::Key::F3
-                         : e.key.keysym.sym == SDLK_F12 ? WindowEvent::Key::F12
+                ev.key = e.key.keysym.sym == SDLK_F3       ? WindowEvent::Key::F3
+                         : e.key.keysym.sym == SDLK_F12    ? WindowEvent::Key::F12
                          : e.key.keysym.sym == SDLK_ESCAPE ? WindowEvent::Key::Escape
                                                            : WindowEvent::Key::Other;
                 out.push_back(ev);
@@ -129,7 +149,9 @@ void GameWindow::BindFramebuffer() {
     glViewport(0, 0, d.x, d.y);
 }
 
-void GameWindow::Swap() { SDL_GL_SwapWindow(impl_->window); }
+void GameWindow::Swap() {
+    SDL_GL_SwapWindow(impl_->window);
+}
 
 double GameWindow::Now() {
     static const Uint64 frequency = SDL_GetPerformanceFrequency();

@@ -5,9 +5,9 @@
 #include <limits>
 
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <stb_image_write.h>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/AssetDatabase.h"
@@ -140,7 +140,9 @@ void main() {
 }
 )";
 
-glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 void SetVec3(GLuint program, const char* name, const glm::vec3& v) {
     glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
@@ -172,23 +174,29 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
     }
-    if (shadowFbo_ != 0) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowTexture_ != 0) glDeleteTextures(1, &shadowTexture_);
-    if (skyVao_ != 0) glDeleteVertexArrays(1, &skyVao_);
+    if (shadowFbo_ != 0)
+        glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_ != 0)
+        glDeleteTextures(1, &shadowTexture_);
+    if (skyVao_ != 0)
+        glDeleteVertexArrays(1, &skyVao_);
     for (GLuint p : {litProgram_, shadowProgram_, skyProgram_})
-        if (p != 0) glDeleteProgram(p);
+        if (p != 0)
+            glDeleteProgram(p);
 }
 
 std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
     std::unique_ptr<GlDevice> device(new GlDevice());
-    if (!device->Init(error)) return nullptr;
+    if (!device->Init(error))
+        return nullptr;
     return device;
 }
 
 bool GlDevice::Init(std::string& error) {
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the context offers " +
-                std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10);
+                std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
         return false;
     }
     std::string e;
@@ -217,7 +225,8 @@ bool GlDevice::Init(std::string& error) {
         glGenBuffers(1, &b.ebo);
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -299,7 +308,8 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     glDepthMask(GL_TRUE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glm::mat4 screen = OrthoLH({0.0f, 0.0f, -1.0f}, {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f});
+    glm::mat4 screen = OrthoLH({0.0f, 0.0f, -1.0f},
+                               {static_cast<float>(size.x), static_cast<float>(size.y), 1.0f});
     batch_->Begin(screen);
     ui_->DrawCanvases(world);
     if (!overlay_.empty()) {
@@ -338,7 +348,8 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
 
 bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::mat4& lightViewProj) {
     Light* light = renderer.ActiveLight();
-    if (light == nullptr || !light->shadows || light->shadowStrength <= 0.0f) return false;
+    if (light == nullptr || !light->shadows || light->shadowStrength <= 0.0f)
+        return false;
 
     glm::mat4 lightView = glm::inverse(glm::mat4_cast(light->transform().rotation()));
     glm::vec3 camPos = camera.transform().position();
@@ -348,10 +359,13 @@ bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::ma
     renderer.CollectMeshes(camera, visible);
     std::vector<std::pair<MeshRenderer*, glm::mat4>> casters;
     for (MeshRenderer* m : visible) {
-        if (!m->castShadows) continue;
+        // Planes are grounds: they take shadows, and casting would only stretch the map.
+        if (!m->castShadows || m->mesh == PrimitiveMesh::Plane)
+            continue;
         glm::mat4 model = m->transform().localToWorldMatrix();
         glm::vec3 centre(model[3]);
-        if (glm::distance(centre, camPos) > maxDistance) continue;
+        if (glm::distance(centre, camPos) > maxDistance)
+            continue;
         const MeshData& data = MeshData::Primitive(m->mesh);
         for (int c = 0; c < 8; ++c) {
             glm::vec3 corner((c & 1) ? data.boundsMax.x : data.boundsMin.x,
@@ -363,7 +377,8 @@ bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::ma
         }
         casters.emplace_back(m, model);
     }
-    if (casters.empty()) return false;
+    if (casters.empty())
+        return false;
     mn -= glm::vec3(0.5f, 0.5f, 1.0f);
     mx += glm::vec3(0.5f, 0.5f, 200.0f);  // receivers lie beyond the casters
     lightViewProj = OrthoLH(mn, mx) * lightView;
@@ -394,16 +409,19 @@ bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::ma
 
 void GlDevice::DrawSky(Renderer& renderer, const Camera& camera) {
     SkyMaterial* sky = renderer.ActiveSky();
-    if (sky == nullptr) return;
+    if (sky == nullptr)
+        return;
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(camera.ViewProjectionMatrix());
-    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(inv));
     SetVec3(skyProgram_, "uTop", Rgb(sky->topColor));
     SetVec3(skyProgram_, "uHorizon", Rgb(sky->horizonColor));
     SetVec3(skyProgram_, "uBottom", Rgb(sky->bottomColor));
-    glUniform1f(glGetUniformLocation(skyProgram_, "uExponent"), sky->exponent > 0.0f ? sky->exponent : 1.0f);
+    glUniform1f(glGetUniformLocation(skyProgram_, "uExponent"),
+                sky->exponent > 0.0f ? sky->exponent : 1.0f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -416,12 +434,14 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
     World& world = renderer.world();
     std::vector<MeshRenderer*> visible;
     renderer.CollectMeshes(camera, visible);
-    if (visible.empty()) return;
+    if (visible.empty())
+        return;
     GLuint p = litProgram_;
     glUseProgram(p);
     glm::mat4 viewProj = camera.ViewProjectionMatrix();
     glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(lightViewProj));
     glUniform1i(glGetUniformLocation(p, "uTex"), 0);
     glUniform1i(glGetUniformLocation(p, "uShadow"), 1);
     glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
@@ -470,7 +490,8 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         glUniform1i(uUnlit, mat && mat->unlit ? 1 : 0);
         glUniform1i(uShadows, shadowed && m->receiveShadows ? 1 : 0);
         GLuint tex = textures_->white().id;
-        if (mat && !mat->texture.empty()) tex = textures_->Get(content / mat->texture, true).id;
+        if (mat && !mat->texture.empty())
+            tex = textures_->Get(content / mat->texture, true).id;
         glBindTexture(GL_TEXTURE_2D, tex);
         const MeshBuffers& b = meshes_[static_cast<std::size_t>(m->mesh)];
         glBindVertexArray(b.vao);
@@ -488,7 +509,8 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     renderer.CollectSprites(camera, sprites);
     renderer.CollectLines(camera, lines);
     renderer.CollectParticles(camera, particles);
-    if (sprites.empty() && lines.empty() && particles.empty()) return;
+    if (sprites.empty() && lines.empty() && particles.empty())
+        return;
 
     struct Item {
         int order;
@@ -506,9 +528,11 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
         items.push_back({l->sortingOrder, glm::distance(l->transform().position(), camPos), 1, l});
     for (auto* p : particles)
         if (p->particleCount() > 0)
-            items.push_back({p->sortingOrder, glm::distance(p->transform().position(), camPos), 2, p});
+            items.push_back(
+                {p->sortingOrder, glm::distance(p->transform().position(), camPos), 2, p});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-        if (a.order != b.order) return a.order < b.order;
+        if (a.order != b.order)
+            return a.order < b.order;
         return a.distance > b.distance;
     });
 
@@ -547,8 +571,10 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
                 ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
             }
             glm::vec2 size = s->DrawnSize();
-            if (s->flipX) std::swap(uvMin.x, uvMax.x);
-            if (s->flipY) std::swap(uvMin.y, uvMax.y);
+            if (s->flipX)
+                std::swap(uvMin.x, uvMax.x);
+            if (s->flipY)
+                std::swap(uvMin.y, uvMax.y);
             auto mode = static_cast<GlSpriteBatch::MaskMode>(static_cast<int>(s->maskInteraction));
             batch_->SetMask(masks.empty() && mode == GlSpriteBatch::MaskMode::VisibleOutside
                                 ? GlSpriteBatch::MaskMode::None
@@ -571,12 +597,17 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
                 float sx = std::min(1.0f, size.x / std::max(1e-6f, b.x + b.z));
                 float sy = std::min(1.0f, size.y / std::max(1e-6f, b.y + b.w));
                 glm::vec4 uvb = border / glm::vec4(texSize, texSize);
-                float du = uvMax.x >= uvMin.x ? 1.0f : -1.0f, dv = uvMax.y >= uvMin.y ? 1.0f : -1.0f;
+                float du = uvMax.x >= uvMin.x ? 1.0f : -1.0f,
+                      dv = uvMax.y >= uvMin.y ? 1.0f : -1.0f;
                 nx = ny = 3;
-                xs[0] = origin.x, xs[1] = origin.x + b.x * sx, xs[2] = origin.x + size.x - b.z * sx, xs[3] = origin.x + size.x;
-                ys[0] = origin.y, ys[1] = origin.y + b.y * sy, ys[2] = origin.y + size.y - b.w * sy, ys[3] = origin.y + size.y;
-                us[0] = uvMin.x, us[1] = uvMin.x + du * uvb.x, us[2] = uvMax.x - du * uvb.z, us[3] = uvMax.x;
-                vs[0] = uvMin.y, vs[1] = uvMin.y + dv * uvb.y, vs[2] = uvMax.y - dv * uvb.w, vs[3] = uvMax.y;
+                xs[0] = origin.x, xs[1] = origin.x + b.x * sx, xs[2] = origin.x + size.x - b.z * sx,
+                xs[3] = origin.x + size.x;
+                ys[0] = origin.y, ys[1] = origin.y + b.y * sy, ys[2] = origin.y + size.y - b.w * sy,
+                ys[3] = origin.y + size.y;
+                us[0] = uvMin.x, us[1] = uvMin.x + du * uvb.x, us[2] = uvMax.x - du * uvb.z,
+                us[3] = uvMax.x;
+                vs[0] = uvMin.y, vs[1] = uvMin.y + dv * uvb.y, vs[2] = uvMax.y - dv * uvb.w,
+                vs[3] = uvMax.y;
             }
             for (int j = 0; j < ny; ++j) {
                 for (int i = 0; i < nx; ++i) {
@@ -585,22 +616,29 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
                         glm::vec3(model * glm::vec4(xs[i + 1], ys[j], 0, 1)),
                         glm::vec3(model * glm::vec4(xs[i + 1], ys[j + 1], 0, 1)),
                         glm::vec3(model * glm::vec4(xs[i], ys[j + 1], 0, 1))};
-                    glm::vec2 uvs[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+                    glm::vec2 uvs[4] = {{us[i], vs[j]},
+                                        {us[i + 1], vs[j]},
+                                        {us[i + 1], vs[j + 1]},
+                                        {us[i], vs[j + 1]}};
                     batch_->Quad(corners, uvs, color);
                 }
             }
         } else if (it.kind == 1) {
             auto* l = static_cast<LineRenderer*>(it.ptr);
             l->WorldPositions(points);
-            if (points.size() < 2) continue;
+            if (points.size() < 2)
+                continue;
             batch_->SetMask(GlSpriteBatch::MaskMode::None, {});
             batch_->SetTexture(textures_->white().id);
             float total = 0.0f;
-            for (std::size_t i = 1; i < points.size(); ++i) total += glm::distance(points[i - 1], points[i]);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                total += glm::distance(points[i - 1], points[i]);
             float run = 0.0f;
             auto sideAt = [&](std::size_t i) {
-                glm::vec3 tangent = i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
-                if (i > 0 && i + 1 < points.size()) tangent = points[i + 1] - points[i - 1];
+                glm::vec3 tangent =
+                    i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+                if (i > 0 && i + 1 < points.size())
+                    tangent = points[i + 1] - points[i - 1];
                 glm::vec3 toCam = camPos - points[i];
                 glm::vec3 side = glm::cross(tangent, toCam);
                 float len = glm::length(side);
@@ -616,7 +654,8 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
                 glm::vec4 c0 = LerpUnclamped(l->startColor, l->endColor, t0).ToVec4();
                 glm::vec4 c1 = LerpUnclamped(l->startColor, l->endColor, t1).ToVec4();
                 glm::vec3 s0 = sideAt(i) * w0, s1 = sideAt(i + 1) * w1;
-                glm::vec3 corners[4] = {points[i] - s0, points[i + 1] - s1, points[i + 1] + s1, points[i] + s0};
+                glm::vec3 corners[4] = {points[i] - s0, points[i + 1] - s1, points[i + 1] + s1,
+                                        points[i] + s0};
                 glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
                 glm::vec4 colors[4] = {c0, c1, c1, c0};
                 batch_->Quad(corners, uvs, colors);
@@ -629,7 +668,8 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
             for (const Particle& p : ps->particles()) {
                 float h = ps->SizeAt(p) * 0.5f;
                 glm::vec3 r = camRight * h, u = camUp * h;
-                glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+                glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                        p.position - r + u};
                 batch_->Quad(corners, uvs, ps->ColorAt(p).ToVec4());
             }
         }
@@ -646,7 +686,8 @@ void GlDevice::ReadPixels(glm::ivec2 size, std::vector<std::uint8_t>& rgba) {
     rgba.resize(raw.size());
     const std::size_t row = static_cast<std::size_t>(size.x) * 4;
     for (int y = 0; y < size.y; ++y)
-        std::copy_n(&raw[static_cast<std::size_t>(size.y - 1 - y) * row], row, &rgba[static_cast<std::size_t>(y) * row]);
+        std::copy_n(&raw[static_cast<std::size_t>(size.y - 1 - y) * row], row,
+                    &rgba[static_cast<std::size_t>(y) * row]);
     for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
 }
 

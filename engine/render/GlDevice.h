@@ -65,7 +65,7 @@ private:
     std::vector<MeshBuffers> meshes_;
     std::uint32_t litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
-    int shadowSize_ = 2048;
+    int shadowSize_ = 1024;
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlSpriteBatch> batch_;
     std::unique_ptr<GlGlyphAtlasSet> atlases_;

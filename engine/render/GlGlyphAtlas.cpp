@@ -15,7 +15,9 @@ GlGlyphAtlas::GlGlyphAtlas(FontFace& font, int pixelSize, int outlinePixels)
     Reset();
 }
 
-GlGlyphAtlas::~GlGlyphAtlas() { glDeleteTextures(1, &texture_); }
+GlGlyphAtlas::~GlGlyphAtlas() {
+    glDeleteTextures(1, &texture_);
+}
 
 void GlGlyphAtlas::Reset() {
     std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize * kSize), 0);
@@ -32,7 +34,8 @@ void GlGlyphAtlas::Reset() {
 
 const AtlasGlyph& GlGlyphAtlas::Get(char32_t codepoint) {
     auto it = glyphs_.find(codepoint);
-    if (it != glyphs_.end()) return it->second;
+    if (it != glyphs_.end())
+        return it->second;
     GlyphBitmap bm = font_.Rasterize(codepoint, pixelSize_, outline_);
     AtlasGlyph g;
     if (bm.width > 0 && bm.height > 0 && bm.width + 2 <= kSize && bm.height + 2 <= kSize) {
@@ -48,8 +51,8 @@ const AtlasGlyph& GlGlyphAtlas::Get(char32_t codepoint) {
         // Rows bottom-up so that v grows upwards like the screen.
         std::vector<std::uint8_t> flipped(bm.pixels.size());
         for (int r = 0; r < bm.height; ++r)
-            std::copy_n(&bm.pixels[static_cast<std::size_t>((bm.height - 1 - r) * bm.width)], bm.width,
-                        &flipped[static_cast<std::size_t>(r * bm.width)]);
+            std::copy_n(&bm.pixels[static_cast<std::size_t>((bm.height - 1 - r) * bm.width)],
+                        bm.width, &flipped[static_cast<std::size_t>(r * bm.width)]);
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bm.width, bm.height, GL_RED, GL_UNSIGNED_BYTE,
@@ -69,7 +72,8 @@ const AtlasGlyph& GlGlyphAtlas::Get(char32_t codepoint) {
 GlGlyphAtlas& GlGlyphAtlasSet::Get(FontFace& font, int pixelSize, int outlinePixels) {
     auto key = std::make_tuple(&font, pixelSize, outlinePixels);
     auto it = atlases_.find(key);
-    if (it != atlases_.end()) return *it->second;
+    if (it != atlases_.end())
+        return *it->second;
     auto atlas = std::make_unique<GlGlyphAtlas>(font, pixelSize, outlinePixels);
     GlGlyphAtlas& ref = *atlas;
     atlases_.emplace(key, std::move(atlas));

@@ -27,7 +27,8 @@ GLuint CompileStage(GLenum stage, const char* source, std::string& error) {
 std::uint32_t CompileGlProgram(const char* vertexSource, const char* fragmentSource,
                                std::string& error) {
     GLuint vs = CompileStage(GL_VERTEX_SHADER, vertexSource, error);
-    if (vs == 0) return 0;
+    if (vs == 0)
+        return 0;
     GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (fs == 0) {
         glDeleteShader(vs);

@@ -86,9 +86,12 @@ GlSpriteBatch::GlSpriteBatch() {
 }
 
 GlSpriteBatch::~GlSpriteBatch() {
-    if (vbo_ != 0) glDeleteBuffers(1, &vbo_);
-    if (vao_ != 0) glDeleteVertexArrays(1, &vao_);
-    if (program_ != 0) glDeleteProgram(program_);
+    if (vbo_ != 0)
+        glDeleteBuffers(1, &vbo_);
+    if (vao_ != 0)
+        glDeleteVertexArrays(1, &vao_);
+    if (program_ != 0)
+        glDeleteProgram(program_);
 }
 
 void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
@@ -102,18 +105,21 @@ void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
 }
 
 void GlSpriteBatch::SetTexture(std::uint32_t texture, bool alphaTexture) {
-    if (texture == texture_ && alphaTexture == alphaTexture_) return;
+    if (texture == texture_ && alphaTexture == alphaTexture_)
+        return;
     Flush();
     texture_ = texture;
     alphaTexture_ = alphaTexture;
 }
 
 void GlSpriteBatch::SetMask(MaskMode mode, const std::vector<glm::vec4>& discs) {
-    if (mode == maskMode_ && discs == masks_) return;
+    if (mode == maskMode_ && discs == masks_)
+        return;
     Flush();
     maskMode_ = mode;
     masks_ = discs;
-    if (masks_.size() > kMaxMasks) masks_.resize(kMaxMasks);
+    if (masks_.size() > kMaxMasks)
+        masks_.resize(kMaxMasks);
 }
 
 void GlSpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
@@ -122,12 +128,14 @@ void GlSpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const B
     vertices_.push_back(c);
 }
 
-void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color) {
+void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4],
+                         const glm::vec4& color) {
     const glm::vec4 colors[4] = {color, color, color, color};
     Quad(corners, uvs, colors);
 }
 
-void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]) {
+void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4],
+                         const glm::vec4 colors[4]) {
     BatchVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], colors[i]};
     Triangle(v[0], v[1], v[2]);
@@ -136,8 +144,10 @@ void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], con
 
 void GlSpriteBatch::Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                          const glm::vec4& color) {
-    const glm::vec3 c[4] = {{min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
-    const glm::vec2 uv[4] = {{uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
+    const glm::vec3 c[4] = {
+        {min.x, min.y, 0}, {max.x, min.y, 0}, {max.x, max.y, 0}, {min.x, max.y, 0}};
+    const glm::vec2 uv[4] = {
+        {uvMin.x, uvMin.y}, {uvMax.x, uvMin.y}, {uvMax.x, uvMax.y}, {uvMin.x, uvMax.y}};
     Quad(c, uv, color);
 }
 

@@ -39,7 +39,8 @@ public:
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color);
     void Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4 colors[4]);
     // Screen-space rectangle at z = 0.
-    void Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color);
+    void Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+              const glm::vec4& color);
     void Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
     void Flush();
 

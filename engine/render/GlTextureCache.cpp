@@ -55,7 +55,8 @@ GlTextureCache::GlTextureCache() {
 
 GlTextureCache::~GlTextureCache() {
     for (auto& [key, t] : textures_)
-        if (t.id != white_.id) glDeleteTextures(1, &t.id);
+        if (t.id != white_.id)
+            glDeleteTextures(1, &t.id);
     glDeleteTextures(1, &white_.id);
     glDeleteTextures(1, &softDot_.id);
 }
@@ -63,7 +64,8 @@ GlTextureCache::~GlTextureCache() {
 const GlTexture& GlTextureCache::Get(const std::filesystem::path& file, bool repeat) {
     std::string key = file.string() + (repeat ? "|r" : "|c");
     auto it = textures_.find(key);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end())
+        return it->second;
     int w = 0, h = 0, channels = 0;
     stbi_set_flip_vertically_on_load(1);
     unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &channels, 4);

@@ -34,7 +34,8 @@ glm::vec2 BoxPoint(glm::vec2 centre, glm::vec2 half, float angle) {
 
 void AlignmentOf(TextAlignment a, HorizontalAlign& h, VerticalAlign& v) {
     int i = static_cast<int>(a);
-    if (i < 0 || i > 8) i = 4;
+    if (i < 0 || i > 8)
+        i = 4;
     h = static_cast<HorizontalAlign>(i % 3);
     v = static_cast<VerticalAlign>(i / 3);
 }
@@ -59,7 +60,8 @@ std::uint32_t GlUiPainter::SpriteTexture(World& world, Sprite* sprite, glm::vec2
                                          glm::vec2& uvMax) {
     uvMin = glm::vec2(0.0f);
     uvMax = glm::vec2(1.0f);
-    if (sprite == nullptr) return textures_.white().id;
+    if (sprite == nullptr)
+        return textures_.white().id;
     const std::filesystem::path& content = world.assets().contentDir();
     FillSpriteSize(*sprite, content);
     const GlTexture& t = textures_.Get(content / sprite->texturePath, false);
@@ -76,9 +78,11 @@ std::uint32_t GlUiPainter::SpriteTexture(World& world, Sprite* sprite, glm::vec2
 void GlUiPainter::DrawImage(World& world, Image& image) {
     ScreenRect rect = RectTransform::ScreenRectOf(image.gameObject());
     glm::vec2 size = rect.size();
-    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return;
     Color c = image.EffectiveColor();
-    if (c.a <= 0.0f) return;
+    if (c.a <= 0.0f)
+        return;
     glm::vec4 color = c.ToVec4();
     Sprite* sprite = image.sprite.Get();
     glm::vec2 uvMin, uvMax;
@@ -113,14 +117,17 @@ void GlUiPainter::DrawImage(World& world, Image& image) {
         float vs[4] = {uvMin.y, uvMin.y + ub.y * uvSpan.y, uvMax.y - ub.w * uvSpan.y, uvMax.y};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i)
-                batch_.Rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, color);
+                batch_.Rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                            {us[i + 1], vs[j + 1]}, color);
         return;
     }
 
     if (image.imageType == ImageType::Filled) {
         float amount = Clamp01(image.fillAmount);
-        if (amount <= 0.0f) return;
-        if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical) {
+        if (amount <= 0.0f)
+            return;
+        if (image.fillMethod == FillMethod::Horizontal ||
+            image.fillMethod == FillMethod::Vertical) {
             int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
             bool fromMax = image.fillOrigin == 1;
             glm::vec2 a = mn, b = mx, ua = uvMin, ub = uvMax;
@@ -145,7 +152,8 @@ void GlUiPainter::DrawImage(World& world, Image& image) {
         glm::vec2 prev = BoxPoint(centre, half, start);
         for (int i = 1; i <= steps; ++i) {
             glm::vec2 next = BoxPoint(centre, half, start + sweep * static_cast<float>(i) / steps);
-            batch_.Triangle(vc, {{prev, 0.0f}, uvOf(prev), color}, {{next, 0.0f}, uvOf(next), color});
+            batch_.Triangle(vc, {{prev, 0.0f}, uvOf(prev), color},
+                            {{next, 0.0f}, uvOf(next), color});
             prev = next;
         }
         return;
@@ -155,18 +163,22 @@ void GlUiPainter::DrawImage(World& world, Image& image) {
 }
 
 void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
-    if (label.text.empty()) return;
+    if (label.text.empty())
+        return;
     ScreenRect rect = RectTransform::ScreenRectOf(label.gameObject());
     Color base = label.EffectiveColor();
-    if (base.a <= 0.0f) return;
+    if (base.a <= 0.0f)
+        return;
     const std::filesystem::path& content = world.assets().contentDir();
     FontFace* font = GetFontFace(FontFace::ResolveFontFile(content, label.font));
-    if (font == nullptr) return;
+    if (font == nullptr)
+        return;
 
     RectTransform* rt = label.rectTransform();
     float scale = rt ? rt->PixelScale().y : 1.0f;
     if (rt == nullptr)
-        if (Canvas* canvas = label.GetComponentInParent<Canvas>()) scale = canvas->ScaleFactor();
+        if (Canvas* canvas = label.GetComponentInParent<Canvas>())
+            scale = canvas->ScaleFactor();
 
     SpriteSheet* sheet = nullptr;
     if (!label.spriteSheet.empty()) {
@@ -174,8 +186,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
         Asset* asset = world.assets().TryLoad(label.spriteSheet, error);
         sheet = dynamic_cast<SpriteSheet*>(asset);
         if (sheet == nullptr && warned_.insert(label.spriteSheet).second)
-            LogWarning("sprite sheet '" + label.spriteSheet + "': " +
-                       (error.empty() ? std::string("not a SpriteSheet") : error));
+            LogWarning("sprite sheet '" + label.spriteSheet +
+                       "': " + (error.empty() ? std::string("not a SpriteSheet") : error));
     }
 
     TextLayoutSettings settings;
@@ -186,7 +198,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
     if (sheet != nullptr) {
         for (const auto& ref : sheet->sprites) {
             Sprite* s = ref.Get();
-            if (s != nullptr) FillSpriteSize(*s, content);
+            if (s != nullptr)
+                FillSpriteSize(*s, content);
             settings.spriteAspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
         }
     }
@@ -200,11 +213,13 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
 
     auto drawGlyphs = [&](int outlineWidth, const Color* tint) {
         for (const PlacedElement& p : layout.elements) {
-            if (p.element.kind != RichTextElement::Kind::Glyph) continue;
+            if (p.element.kind != RichTextElement::Kind::Glyph)
+                continue;
             int px = FontFace::PixelSizeOf(p.pixelSize);
             GlGlyphAtlas& atlas = atlases_.Get(*font, px, outlineWidth);
             const AtlasGlyph& g = atlas.Get(p.element.codepoint);
-            if (g.empty) continue;
+            if (g.empty)
+                continue;
             batch_.SetTexture(atlas.texture(), true);
             glm::vec2 pen = rect.min + p.pen;
             pen = glm::floor(pen + 0.5f);
@@ -218,40 +233,48 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
     }
     drawGlyphs(0, nullptr);
     for (const PlacedElement& p : layout.elements) {
-        if (p.element.kind != RichTextElement::Kind::Sprite) continue;
+        if (p.element.kind != RichTextElement::Kind::Sprite)
+            continue;
         Sprite* s = sheet ? sheet->Get(p.element.spriteIndex) : nullptr;
-        if (s == nullptr) continue;
+        if (s == nullptr)
+            continue;
         glm::vec2 uvMin, uvMax;
         batch_.SetTexture(SpriteTexture(world, s, uvMin, uvMax));
-        batch_.Rect(rect.min + p.quadMin, rect.min + p.quadMax, uvMin, uvMax, p.element.color.ToVec4());
+        batch_.Rect(rect.min + p.quadMin, rect.min + p.quadMax, uvMin, uvMax,
+                    p.element.color.ToVec4());
     }
 }
 
 void GlUiPainter::DrawOverlay(World& world, const std::string& text, glm::vec2 topLeft,
                               float pixelSize) {
     FontFace* font = GetFontFace(FontFace::DefaultFontFile());
-    if (font == nullptr) return;
+    if (font == nullptr)
+        return;
     TextLayoutSettings settings;
     settings.rectSize = {4096.0f, 0.0f};
     settings.horizontal = HorizontalAlign::Left;
     settings.vertical = VerticalAlign::Top;
     settings.wordWrap = false;
-    TextLayoutResult layout = LayoutText(ParseRichText(text, Color(1, 1, 0.6f, 1), pixelSize), *font, settings);
+    TextLayoutResult layout =
+        LayoutText(ParseRichText(text, Color(1, 1, 0.6f, 1), pixelSize), *font, settings);
     glm::vec2 origin = topLeft;
     batch_.SetTexture(textures_.white().id);
     float w = 0;
     for (float lw : layout.lineWidths) w = std::max(w, lw);
-    batch_.Rect(origin + glm::vec2(-4, -layout.size.y - 4), origin + glm::vec2(w + 4, 4), {0, 0}, {1, 1},
-                {0, 0, 0, 0.6f});
+    batch_.Rect(origin + glm::vec2(-4, -layout.size.y - 4), origin + glm::vec2(w + 4, 4), {0, 0},
+                {1, 1}, {0, 0, 0, 0.6f});
     int px = FontFace::PixelSizeOf(pixelSize);
     GlGlyphAtlas& atlas = atlases_.Get(*font, px, 0);
     for (const PlacedElement& p : layout.elements) {
-        if (p.element.kind != RichTextElement::Kind::Glyph) continue;
+        if (p.element.kind != RichTextElement::Kind::Glyph)
+            continue;
         const AtlasGlyph& g = atlas.Get(p.element.codepoint);
-        if (g.empty) continue;
+        if (g.empty)
+            continue;
         batch_.SetTexture(atlas.texture(), true);
         glm::vec2 pen = glm::floor(origin + p.pen + 0.5f);
-        batch_.Rect(pen + g.offsetMin, pen + g.offsetMax, g.uvMin, g.uvMax, p.element.color.ToVec4());
+        batch_.Rect(pen + g.offsetMin, pen + g.offsetMax, g.uvMin, g.uvMax,
+                    p.element.color.ToVec4());
     }
     (void)world;
 }

@@ -15,7 +15,11 @@ void Light::Fields(FieldVisitor& v) {
     FIELD(v, shadowStrength);
     FIELD(v, shadowDistance);
 }
-void Light::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void Light::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void Light::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void Light::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
 }  // namespace engine

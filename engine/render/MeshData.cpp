@@ -33,7 +33,8 @@ void Lathe(MeshData& m, const std::vector<glm::vec4>& profile, int segments) {
             glm::vec3 n(p.z * c, p.w, p.z * sn);
             float len = glm::length(n);
             n = len > 0 ? n / len : glm::vec3(0, p.w >= 0 ? 1 : -1, 0);
-            m.vertices.push_back({pos, n,
+            m.vertices.push_back({pos,
+                                  n,
                                   {static_cast<float>(s) / static_cast<float>(segments),
                                    1.0f - static_cast<float>(r) / static_cast<float>(rows - 1)}});
         }
@@ -148,7 +149,8 @@ MeshData MeshData::Plane(int divisions) {
     for (int z = 0; z < divisions; ++z) {
         for (int x = 0; x < divisions; ++x) {
             std::uint32_t a = z * stride + x;
-            m.indices.insert(m.indices.end(), {a, a + 1, a + stride, a + 1, a + stride + 1, a + stride});
+            m.indices.insert(m.indices.end(),
+                             {a, a + 1, a + stride, a + 1, a + stride + 1, a + stride});
         }
     }
     m.ComputeBounds();

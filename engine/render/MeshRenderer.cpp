@@ -15,8 +15,12 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     FIELD(v, castShadows);
     FIELD(v, receiveShadows);
 }
-void MeshRenderer::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void MeshRenderer::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void MeshRenderer::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void MeshRenderer::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
 Color MeshRenderer::EffectiveColor() const {
     Color base = material ? material->color : Color::White();

@@ -16,6 +16,7 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Ref<Material> material;
     Color color = Color::White();
+    // Planes never cast (they are grounds), whatever this says.
     bool castShadows = true;
     bool receiveShadows = true;
 

@@ -23,7 +23,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(glm::ivec2 size, std:
         error = "EGL has no surfaceless platform (Mesa's EGL is needed: libegl-mesa0)";
         return nullptr;
     }
-    EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay display =
+        eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || eglInitialize(display, &major, &minor) == EGL_FALSE) {
         error = "cannot initialise the surfaceless EGL display";
@@ -34,8 +35,12 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(glm::ivec2 size, std:
         error = "EGL cannot bind desktop OpenGL";
         return nullptr;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
                                  EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT) {
@@ -72,7 +77,8 @@ void OffscreenContext::MakeFramebuffer() {
 }
 
 OffscreenContext::~OffscreenContext() {
-    if (!impl_) return;
+    if (!impl_)
+        return;
     if (impl_->context != EGL_NO_CONTEXT) {
         if (fbo_ != 0) {
             glDeleteFramebuffers(1, &fbo_);
@@ -82,11 +88,13 @@ OffscreenContext::~OffscreenContext() {
         eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(impl_->display, impl_->context);
     }
-    if (impl_->display != EGL_NO_DISPLAY) eglTerminate(impl_->display);
+    if (impl_->display != EGL_NO_DISPLAY)
+        eglTerminate(impl_->display);
 }
 
 void OffscreenContext::Resize(glm::ivec2 size) {
-    if (size.x <= 0 || size.y <= 0 || size == size_) return;
+    if (size.x <= 0 || size.y <= 0 || size == size_)
+        return;
     size_ = size;
     MakeFramebuffer();
 }
@@ -97,6 +105,8 @@ void OffscreenContext::Bind() {
     glViewport(0, 0, size_.x, size_.y);
 }
 
-void OffscreenContext::Finish() { glFinish(); }
+void OffscreenContext::Finish() {
+    glFinish();
+}
 
 }  // namespace engine

@@ -47,7 +47,8 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 
 void ParticleSystem::OnEnable() {
     world().GetSystem<Renderer>().Add(*this);
-    if (playOnAwake) PlaySelf();
+    if (playOnAwake)
+        PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
@@ -66,12 +67,19 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, void (ParticleSystem:
     for (ParticleSystem* p : all) (p->*fn)();
 }
 
-void ParticleSystem::Play(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::PlaySelf); }
-void ParticleSystem::Stop(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::StopSelf); }
-void ParticleSystem::Clear(bool withChildren) { ForSelfAndChildren(withChildren, &ParticleSystem::ClearSelf); }
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, &ParticleSystem::PlaySelf);
+}
+void ParticleSystem::Stop(bool withChildren) {
+    ForSelfAndChildren(withChildren, &ParticleSystem::StopSelf);
+}
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, &ParticleSystem::ClearSelf);
+}
 
 void ParticleSystem::PlaySelf() {
-    if (emitting_) return;
+    if (emitting_)
+        return;
     emitting_ = true;
     cycleTime_ = 0.0f;
     rateAccumulator_ = 0.0f;
@@ -84,18 +92,23 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles)) return;
+    if (static_cast<int>(particles_.size()) >= std::max(0, maxParticles))
+        return;
     Random& rng = world().random();
-    auto range = [&rng](glm::vec2 r) { return r.x == r.y ? r.x : rng.Range(std::min(r.x, r.y), std::max(r.x, r.y)); };
+    auto range = [&rng](glm::vec2 r) {
+        return r.x == r.y ? r.x : rng.Range(std::min(r.x, r.y), std::max(r.x, r.y));
+    };
     glm::vec3 dir;
     glm::vec3 offset;
     switch (shape) {
         case ParticleShape::Sphere:
         case ParticleShape::Hemisphere: {
             glm::vec3 u = rng.insideUnitSphere();
-            if (glm::dot(u, u) < 1e-8f) u = glm::vec3(0, 0, 1);
+            if (glm::dot(u, u) < 1e-8f)
+                u = glm::vec3(0, 0, 1);
             dir = glm::normalize(u);
-            if (shape == ParticleShape::Hemisphere) dir.z = std::fabs(dir.z);
+            if (shape == ParticleShape::Hemisphere)
+                dir.z = std::fabs(dir.z);
             offset = dir * shapeRadius * std::sqrt(rng.value());
             break;
         }
@@ -120,13 +133,17 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::EmitOverInterval(float from, float to) {
     for (const ParticleBurst& b : bursts)
-        if (b.time > from && b.time <= to) Emit(b.count);
+        if (b.time > from && b.time <= to)
+            Emit(b.count);
 }
 
-void ParticleSystem::Update() { Simulate(world().time().deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(world().time().deltaTime);
+}
 
 void ParticleSystem::Simulate(float seconds) {
-    if (seconds <= 0.0f) return;
+    if (seconds <= 0.0f)
+        return;
     const glm::vec3 gravity(0.0f, -9.81f * gravityModifier, 0.0f);
     for (Particle& p : particles_) {
         // Exact under constant gravity, whatever the step.
@@ -137,7 +154,8 @@ void ParticleSystem::Simulate(float seconds) {
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.lifetime; }),
                      particles_.end());
-    if (!emitting_) return;
+    if (!emitting_)
+        return;
 
     float remaining = seconds;
     const float cycle = std::max(duration, 1e-3f);
@@ -169,7 +187,8 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 }
 
 Color ParticleSystem::ColorAt(const Particle& p) const {
-    if (colorOverLifetime.empty()) return p.startColor;
+    if (colorOverLifetime.empty())
+        return p.startColor;
     float t = Clamp01(p.age / p.lifetime);
     const auto& keys = colorOverLifetime;
     Color c = keys.front().color;

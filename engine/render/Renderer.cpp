@@ -19,24 +19,30 @@ template <class T>
 void CollectVisible(const std::vector<T*>& all, const Camera& camera, std::vector<T*>& out) {
     out.clear();
     for (T* c : all)
-        if (camera.cullingMask.Contains(c->gameObject().layer())) out.push_back(c);
+        if (camera.cullingMask.Contains(c->gameObject().layer()))
+            out.push_back(c);
 }
 
 }  // namespace
 
 void Renderer::Render() {
     ++frames_;
-    if (Camera* cam = Camera::main(world())) ApplyBillboards(*cam);
-    if (device_ != nullptr) device_->DrawFrame(*this);
+    if (Camera* cam = Camera::main(world()))
+        ApplyBillboards(*cam);
+    if (device_ != nullptr)
+        device_->DrawFrame(*this);
 }
 
 SkyMaterial* Renderer::ActiveSky() const {
     for (auto it = skies_.rbegin(); it != skies_.rend(); ++it)
-        if ((*it)->material) return (*it)->material.Get();
+        if ((*it)->material)
+            return (*it)->material.Get();
     return nullptr;
 }
 
-Light* Renderer::ActiveLight() const { return lights_.empty() ? nullptr : lights_.front(); }
+Light* Renderer::ActiveLight() const {
+    return lights_.empty() ? nullptr : lights_.front();
+}
 
 void Renderer::CollectMeshes(const Camera& camera, std::vector<MeshRenderer*>& out) const {
     CollectVisible(meshes_, camera, out);

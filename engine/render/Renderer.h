@@ -81,7 +81,8 @@ private:
     template <class T>
     static void Erase(std::vector<T*>& list, T* item) {
         auto it = std::find(list.begin(), list.end(), item);
-        if (it != list.end()) list.erase(it);
+        if (it != list.end())
+            list.erase(it);
     }
 
     RenderDevice* device_ = nullptr;

@@ -8,14 +8,17 @@ namespace engine {
 namespace {
 
 bool ParseHexColor(std::string_view s, Color& out) {
-    if (s.empty() || s[0] != '#') return false;
+    if (s.empty() || s[0] != '#')
+        return false;
     s.remove_prefix(1);
-    if (s.size() != 6 && s.size() != 8) return false;
+    if (s.size() != 6 && s.size() != 8)
+        return false;
     unsigned values[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < s.size() / 2; ++i) {
         unsigned v = 0;
         auto r = std::from_chars(s.data() + 2 * i, s.data() + 2 * i + 2, v, 16);
-        if (r.ec != std::errc() || r.ptr != s.data() + 2 * i + 2) return false;
+        if (r.ec != std::errc() || r.ptr != s.data() + 2 * i + 2)
+            return false;
         values[i] = v;
     }
     out = Color(values[0] / 255.0f, values[1] / 255.0f, values[2] / 255.0f, values[3] / 255.0f);
@@ -23,7 +26,8 @@ bool ParseHexColor(std::string_view s, Color& out) {
 }
 
 bool ParseNumber(std::string_view s, float& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     std::string copy(s);
     char* end = nullptr;
     out = std::strtof(copy.c_str(), &end);
@@ -31,7 +35,8 @@ bool ParseNumber(std::string_view s, float& out) {
 }
 
 bool ParseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     auto r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && out >= 0;
 }
@@ -105,7 +110,8 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
         emitLiteral(text.substr(i, open - i));
         std::size_t close = text.find('>', open + 1);
         std::size_t nextOpen = text.find('<', open + 1);
-        if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
+        if (close == std::string_view::npos ||
+            (nextOpen != std::string_view::npos && nextOpen < close)) {
             emitLiteral(text.substr(open, 1));
             i = open + 1;
             continue;
@@ -113,10 +119,12 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
         std::string_view tag = text.substr(open + 1, close - open - 1);
         bool handled = false;
         if (tag == "/color") {
-            if (colors.size() > 1) colors.pop_back();
+            if (colors.size() > 1)
+                colors.pop_back();
             handled = true;
         } else if (tag == "/size") {
-            if (sizes.size() > 1) sizes.pop_back();
+            if (sizes.size() > 1)
+                sizes.pop_back();
             handled = true;
         } else if (tag.substr(0, 6) == "color=") {
             Color c;
@@ -139,7 +147,8 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
             } else if (rest.substr(0, 7) == " index=") {
                 value = rest.substr(7);
                 std::size_t space = value.find(' ');
-                if (space != std::string_view::npos) value = value.substr(0, space);
+                if (space != std::string_view::npos)
+                    value = value.substr(0, space);
             }
             int index;
             if (ParseInt(Unquote(value), index)) {
@@ -152,7 +161,8 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
                 handled = true;
             }
         }
-        if (!handled) emitLiteral(text.substr(open, close - open + 1));
+        if (!handled)
+            emitLiteral(text.substr(open, close - open + 1));
         i = close + 1;
     }
     return out;
@@ -165,7 +175,8 @@ std::string StripRichTextTags(std::string_view text) {
             out.push_back('\n');
             continue;
         }
-        if (e.kind != RichTextElement::Kind::Glyph) continue;
+        if (e.kind != RichTextElement::Kind::Glyph)
+            continue;
         char32_t cp = e.codepoint;
         if (cp < 0x80) {
             out.push_back(static_cast<char>(cp));

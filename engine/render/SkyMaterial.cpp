@@ -20,7 +20,8 @@ void SkyMaterial::Fields(FieldVisitor& v) {
 Color SkyMaterial::Evaluate(float directionY) const {
     float e = exponent > 0.0f ? exponent : 1.0f;
     float y = Clamp(directionY, -1.0f, 1.0f);
-    if (y >= 0.0f) return Lerp(horizonColor, topColor, std::pow(y, e));
+    if (y >= 0.0f)
+        return Lerp(horizonColor, topColor, std::pow(y, e));
     return Lerp(horizonColor, bottomColor, std::pow(-y, e));
 }
 

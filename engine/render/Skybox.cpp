@@ -8,8 +8,14 @@ namespace engine {
 
 RAGMERGE_REGISTER_COMPONENT(Skybox)
 
-void Skybox::Fields(FieldVisitor& v) { FIELD(v, material); }
-void Skybox::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void Skybox::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void Skybox::Fields(FieldVisitor& v) {
+    FIELD(v, material);
+}
+void Skybox::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void Skybox::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
 }  // namespace engine

@@ -10,10 +10,18 @@ namespace engine {
 
 RAGMERGE_REGISTER_COMPONENT(SpriteMask)
 
-void SpriteMask::Fields(FieldVisitor& v) { FIELD(v, radius); }
-void SpriteMask::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void SpriteMask::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void SpriteMask::Fields(FieldVisitor& v) {
+    FIELD(v, radius);
+}
+void SpriteMask::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void SpriteMask::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
-float SpriteMask::WorldRadius() const { return radius * std::fabs(transform().lossyScale().x); }
+float SpriteMask::WorldRadius() const {
+    return radius * std::fabs(transform().lossyScale().x);
+}
 
 }  // namespace engine

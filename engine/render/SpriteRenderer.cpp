@@ -18,16 +18,24 @@ void SpriteRenderer::Fields(FieldVisitor& v) {
     FIELD(v, flipY);
     FIELD(v, maskInteraction);
 }
-void SpriteRenderer::OnEnable() { world().GetSystem<Renderer>().Add(*this); }
-void SpriteRenderer::OnDisable() { world().GetSystem<Renderer>().Remove(*this); }
+void SpriteRenderer::OnEnable() {
+    world().GetSystem<Renderer>().Add(*this);
+}
+void SpriteRenderer::OnDisable() {
+    world().GetSystem<Renderer>().Remove(*this);
+}
 
 glm::vec2 SpriteRenderer::DrawnSize() const {
-    if (drawMode != SpriteDrawMode::Simple) return size;
-    if (!sprite) return glm::vec2(1.0f);
+    if (drawMode != SpriteDrawMode::Simple)
+        return size;
+    if (!sprite)
+        return glm::vec2(1.0f);
     float ppu = sprite->pixelsPerUnit > 0.0f ? sprite->pixelsPerUnit : 100.0f;
     glm::vec2 pixels = sprite->size;
-    if (pixels.x <= 0.0f || pixels.y <= 0.0f) pixels = glm::vec2(sprite->textureRect.z, sprite->textureRect.w);
-    if (pixels.x <= 0.0f || pixels.y <= 0.0f) return glm::vec2(1.0f);
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f)
+        pixels = glm::vec2(sprite->textureRect.z, sprite->textureRect.w);
+    if (pixels.x <= 0.0f || pixels.y <= 0.0f)
+        return glm::vec2(1.0f);
     return pixels / ppu;
 }
 

@@ -37,7 +37,8 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
             p.quadMax = {m.bearing.x + m.size.x, m.bearing.y};
         } else if (e.kind == RichTextElement::Kind::Sprite) {
             float aspect = 1.0f;
-            if (e.spriteIndex >= 0 && e.spriteIndex < static_cast<int>(settings.spriteAspects.size()))
+            if (e.spriteIndex >= 0 &&
+                e.spriteIndex < static_cast<int>(settings.spriteAspects.size()))
                 aspect = settings.spriteAspects[static_cast<std::size_t>(e.spriteIndex)];
             float h = p.pixelSize;
             float w = h * aspect;
@@ -85,7 +86,8 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
                 finish(i);
             }
         }
-        if (IsSpace(p)) lastBreak = i;
+        if (IsSpace(p))
+            lastBreak = i;
         p.pen.x = pen;
         pen += p.advance;
     }
@@ -97,11 +99,14 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
         float width = 0.0f;
         for (std::size_t k = l.begin; k < l.end; ++k) {
             const PlacedElement& p = placed[k];
-            if (p.element.kind == RichTextElement::Kind::LineBreak) continue;
+            if (p.element.kind == RichTextElement::Kind::LineBreak)
+                continue;
             l.maxSize = std::max(l.maxSize, p.pixelSize);
-            if (!IsSpace(p)) width = std::max(width, p.pen.x + p.advance);
+            if (!IsSpace(p))
+                width = std::max(width, p.pen.x + p.advance);
         }
-        if (l.maxSize <= 0.0f) l.maxSize = settings.scale * (elements.empty() ? 0.0f : elements.front().size);
+        if (l.maxSize <= 0.0f)
+            l.maxSize = settings.scale * (elements.empty() ? 0.0f : elements.front().size);
         l.width = width;
     }
 
@@ -113,10 +118,16 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
     }
     float top;
     switch (settings.vertical) {
-        case VerticalAlign::Top: top = settings.rectSize.y; break;
-        case VerticalAlign::Bottom: top = total; break;
+        case VerticalAlign::Top:
+            top = settings.rectSize.y;
+            break;
+        case VerticalAlign::Bottom:
+            top = total;
+            break;
         case VerticalAlign::Middle:
-        default: top = (settings.rectSize.y + total) * 0.5f; break;
+        default:
+            top = (settings.rectSize.y + total) * 0.5f;
+            break;
     }
 
     float y = top;
@@ -129,10 +140,16 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
         float baseline = y - (lineHeight - (ascent + descent)) * 0.5f - ascent;
         float x0;
         switch (settings.horizontal) {
-            case HorizontalAlign::Left: x0 = 0.0f; break;
-            case HorizontalAlign::Right: x0 = settings.rectSize.x - l.width; break;
+            case HorizontalAlign::Left:
+                x0 = 0.0f;
+                break;
+            case HorizontalAlign::Right:
+                x0 = settings.rectSize.x - l.width;
+                break;
             case HorizontalAlign::Center:
-            default: x0 = (settings.rectSize.x - l.width) * 0.5f; break;
+            default:
+                x0 = (settings.rectSize.x - l.width) * 0.5f;
+                break;
         }
         for (std::size_t k = l.begin; k < l.end; ++k) {
             PlacedElement& p = placed[k];

@@ -15,7 +15,9 @@ glm::vec3 Normalized(const glm::vec3& v) {
     return length > 1e-5f ? v / length : glm::vec3(0.0f);
 }
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 glm::vec3 PositionOf(const engine::Ref<engine::Rigidbody>& body) {
     return body ? body->transform().position() : glm::vec3(0.0f);
@@ -76,15 +78,31 @@ void ActiveRagdoll::Awake() {
 glm::vec3 ActiveRagdoll::HipsFoward() const {
     return hips ? hips->transform().forward() : glm::vec3(0.0f, 0.0f, 1.0f);
 }
-glm::vec3 ActiveRagdoll::HipsPosition() const { return PositionOf(hips); }
-glm::vec3 ActiveRagdoll::SpinePosition() const { return PositionOf(spine); }
-glm::vec3 ActiveRagdoll::HeadPosition() const { return PositionOf(head); }
+glm::vec3 ActiveRagdoll::HipsPosition() const {
+    return PositionOf(hips);
+}
+glm::vec3 ActiveRagdoll::SpinePosition() const {
+    return PositionOf(spine);
+}
+glm::vec3 ActiveRagdoll::HeadPosition() const {
+    return PositionOf(head);
+}
 
-void ActiveRagdoll::SetSpineScale(float value) { spineScale = Clamp01(value); }
-void ActiveRagdoll::SetFootLScale(float value) { footLScale = Clamp01(value); }
-void ActiveRagdoll::SetFootRScale(float value) { footRScale = Clamp01(value); }
-void ActiveRagdoll::SetHandLScale(float value) { handLScale = Clamp01(value); }
-void ActiveRagdoll::SetHandRScale(float value) { handRScale = Clamp01(value); }
+void ActiveRagdoll::SetSpineScale(float value) {
+    spineScale = Clamp01(value);
+}
+void ActiveRagdoll::SetFootLScale(float value) {
+    footLScale = Clamp01(value);
+}
+void ActiveRagdoll::SetFootRScale(float value) {
+    footRScale = Clamp01(value);
+}
+void ActiveRagdoll::SetHandLScale(float value) {
+    handLScale = Clamp01(value);
+}
+void ActiveRagdoll::SetHandRScale(float value) {
+    handRScale = Clamp01(value);
+}
 
 void ActiveRagdoll::SetAllScale(float scale) {
     spineScale = scale;
@@ -95,10 +113,12 @@ void ActiveRagdoll::SetAllScale(float scale) {
 }
 
 void ActiveRagdoll::MoveFootL(const glm::vec3& position) {
-    if (footL) footL->MovePosition(position);
+    if (footL)
+        footL->MovePosition(position);
 }
 void ActiveRagdoll::MoveFootR(const glm::vec3& position) {
-    if (footR) footR->MovePosition(position);
+    if (footR)
+        footR->MovePosition(position);
 }
 
 glm::vec3 ActiveRagdoll::GetHipsVelocity() const {
@@ -107,50 +127,81 @@ glm::vec3 ActiveRagdoll::GetHipsVelocity() const {
 
 bool ActiveRagdoll::GetLimbActive(ActiveRagdollLimbEnum limb) const {
     switch (limb) {
-        case ActiveRagdollLimbEnum::spine: return activeSpine;
-        case ActiveRagdollLimbEnum::footL: return activeFootL;
-        case ActiveRagdollLimbEnum::footR: return activeFootR;
-        case ActiveRagdollLimbEnum::handL: return activeHandL;
-        case ActiveRagdollLimbEnum::handR: return activeHandR;
+        case ActiveRagdollLimbEnum::spine:
+            return activeSpine;
+        case ActiveRagdollLimbEnum::footL:
+            return activeFootL;
+        case ActiveRagdollLimbEnum::footR:
+            return activeFootR;
+        case ActiveRagdollLimbEnum::handL:
+            return activeHandL;
+        case ActiveRagdollLimbEnum::handR:
+            return activeHandR;
     }
     return true;
 }
 
 void ActiveRagdoll::SetLimbActive(ActiveRagdollLimbEnum limb, bool value) {
     switch (limb) {
-        case ActiveRagdollLimbEnum::spine: activeSpine = value; break;
-        case ActiveRagdollLimbEnum::footL: activeFootL = value; break;
-        case ActiveRagdollLimbEnum::footR: activeFootR = value; break;
-        case ActiveRagdollLimbEnum::handL: activeHandL = value; break;
-        case ActiveRagdollLimbEnum::handR: activeHandR = value; break;
+        case ActiveRagdollLimbEnum::spine:
+            activeSpine = value;
+            break;
+        case ActiveRagdollLimbEnum::footL:
+            activeFootL = value;
+            break;
+        case ActiveRagdollLimbEnum::footR:
+            activeFootR = value;
+            break;
+        case ActiveRagdollLimbEnum::handL:
+            activeHandL = value;
+            break;
+        case ActiveRagdollLimbEnum::handR:
+            activeHandR = value;
+            break;
     }
 }
 
 glm::vec3 ActiveRagdoll::GetLimbOffset(ActiveRagdollLimbEnum limb) const {
     switch (limb) {
-        case ActiveRagdollLimbEnum::spine: return spineOffset;
-        case ActiveRagdollLimbEnum::footL: return footLOffset;
-        case ActiveRagdollLimbEnum::footR: return footROffset;
-        case ActiveRagdollLimbEnum::handL: return handLOffset;
-        case ActiveRagdollLimbEnum::handR: return handROffset;
+        case ActiveRagdollLimbEnum::spine:
+            return spineOffset;
+        case ActiveRagdollLimbEnum::footL:
+            return footLOffset;
+        case ActiveRagdollLimbEnum::footR:
+            return footROffset;
+        case ActiveRagdollLimbEnum::handL:
+            return handLOffset;
+        case ActiveRagdollLimbEnum::handR:
+            return handROffset;
     }
     return glm::vec3(0.0f);
 }
 
 void ActiveRagdoll::SetLimbOffset(ActiveRagdollLimbEnum limb, const glm::vec3& value) {
     switch (limb) {
-        case ActiveRagdollLimbEnum::spine: spineOffset = value; break;
-        case ActiveRagdollLimbEnum::footL: footLOffset = value; break;
-        case ActiveRagdollLimbEnum::footR: footROffset = value; break;
-        case ActiveRagdollLimbEnum::handL: handLOffset = value; break;
-        case ActiveRagdollLimbEnum::handR: handROffset = value; break;
+        case ActiveRagdollLimbEnum::spine:
+            spineOffset = value;
+            break;
+        case ActiveRagdollLimbEnum::footL:
+            footLOffset = value;
+            break;
+        case ActiveRagdollLimbEnum::footR:
+            footROffset = value;
+            break;
+        case ActiveRagdollLimbEnum::handL:
+            handLOffset = value;
+            break;
+        case ActiveRagdollLimbEnum::handR:
+            handROffset = value;
+            break;
     }
 }
 
 void ActiveRagdoll::SetInitBonesTransform() {
     for (std::size_t i = 0; i < bones.size(); ++i) {
         engine::Rigidbody* bone = bones[i].Get();
-        if (bone == nullptr) continue;
+        if (bone == nullptr)
+            continue;
         bone->SetIsKinematic(false);
         bone->SetVelocity(glm::vec3(0.0f));
         bone->SetAngularVelocity(glm::vec3(0.0f));
@@ -166,14 +217,16 @@ bool ActiveRagdoll::Anchor(glm::vec3& anchor) const {
         anchor = transform().position() + targetPosition;
         return true;
     }
-    if (!hips) return false;
+    if (!hips)
+        return false;
     anchor = hips->transform().position();
     return true;
 }
 
 bool ActiveRagdoll::Target(const glm::vec3& offset, glm::vec3& target) const {
     glm::vec3 anchor;
-    if (!Anchor(anchor)) return false;
+    if (!Anchor(anchor))
+        return false;
     const glm::vec3 scale = hips ? hips->transform().localScale() : glm::vec3(1.0f);
     target = anchor + (targetRotation * offset) * scale;
     return true;
@@ -187,25 +240,32 @@ glm::vec3 ActiveRagdoll::LimbTarget(ActiveRagdollLimbEnum limb) const {
 
 void ActiveRagdoll::FixedUpdate() {
     // Fixed order: spine, left foot, right foot, left hand, right hand.
-    if (activeSpine) PushSpine();
-    if (activeFootL) PushFoot(footL.Get(), footLOffset, footLScale);
-    if (activeFootR) PushFoot(footR.Get(), footROffset, footRScale);
-    if (activeHandL) PushHand(handL.Get(), handLOffset, handLScale);
-    if (activeHandR) PushHand(handR.Get(), handROffset, handRScale);
+    if (activeSpine)
+        PushSpine();
+    if (activeFootL)
+        PushFoot(footL.Get(), footLOffset, footLScale);
+    if (activeFootR)
+        PushFoot(footR.Get(), footROffset, footRScale);
+    if (activeHandL)
+        PushHand(handL.Get(), handLOffset, handLScale);
+    if (activeHandR)
+        PushHand(handR.Get(), handROffset, handRScale);
 }
 
 void ActiveRagdoll::PushSpine() {
     glm::vec3 target;
-    if (!spine || !Target(spineOffset, target)) return;
+    if (!spine || !Target(spineOffset, target))
+        return;
     const glm::vec3 d = Normalized(target - spine->transform().position());
-    spine->AddForce(glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) *
-                        spineScale,
-                    forceMode);
+    spine->AddForce(
+        glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale,
+        forceMode);
 }
 
 void ActiveRagdoll::PushFoot(engine::Rigidbody* foot, const glm::vec3& offset, float scale) {
     glm::vec3 target;
-    if (foot == nullptr || !Target(offset, target)) return;
+    if (foot == nullptr || !Target(offset, target))
+        return;
     const glm::vec3 d = Normalized(target - foot->transform().position());
     // The vertical part is constant: a foot at its target is still pressed down.
     foot->AddForce(glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale, forceMode);
@@ -213,9 +273,11 @@ void ActiveRagdoll::PushFoot(engine::Rigidbody* foot, const glm::vec3& offset, f
 
 void ActiveRagdoll::PushHand(engine::Rigidbody* hand, const glm::vec3& offset, float scale) {
     glm::vec3 target;
-    if (hand == nullptr || !Target(offset, target)) return;
+    if (hand == nullptr || !Target(offset, target))
+        return;
     glm::vec3 d = target - hand->transform().position();
     // Within the threshold the push fades with the remaining distance.
-    if (glm::dot(d, d) > normalizeThreshold * normalizeThreshold) d = Normalized(d);
+    if (glm::dot(d, d) > normalizeThreshold * normalizeThreshold)
+        d = Normalized(d);
     hand->AddForce(d * handForce * scale, forceMode);
 }

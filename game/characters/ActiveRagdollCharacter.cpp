@@ -24,14 +24,17 @@ glm::vec3 ActiveRagdollCharacter::LookDirection() const {
 }
 
 void ActiveRagdollCharacter::LockCharacter() {
-    if (activeRagdoll) activeRagdoll->SetFollowTargetPosition(true);
+    if (activeRagdoll)
+        activeRagdoll->SetFollowTargetPosition(true);
 }
 void ActiveRagdollCharacter::UnlockCharacter() {
-    if (activeRagdoll) activeRagdoll->SetFollowTargetPosition(false);
+    if (activeRagdoll)
+        activeRagdoll->SetFollowTargetPosition(false);
 }
 
 void ActiveRagdollCharacter::Select() {
-    if (inSelect || !activeRagdoll) return;
+    if (inSelect || !activeRagdoll)
+        return;
     const GameData* data = GameData::Default();
     const glm::vec3 offset = data ? data->selectOffset : glm::vec3(0.0f);
     activeRagdoll->SetTargetPosition(targetPosition + offset);
@@ -41,7 +44,8 @@ void ActiveRagdollCharacter::Select() {
 }
 
 void ActiveRagdollCharacter::Unselect() {
-    if (!inSelect || !activeRagdoll) return;
+    if (!inSelect || !activeRagdoll)
+        return;
     activeRagdoll->SetTargetPosition(targetPosition);
     activeRagdoll->SetFootLScale(1.0f);
     activeRagdoll->SetFootRScale(1.0f);
@@ -50,7 +54,8 @@ void ActiveRagdollCharacter::Unselect() {
 
 void ActiveRagdollCharacter::SetScale(float scale) {
     Character::SetScale(scale);
-    if (!activeRagdoll) return;
+    if (!activeRagdoll)
+        return;
     const float limbScale = std::clamp(scale, 0.0f, 1.0f);
     activeRagdoll->SetSpineScale(limbScale);
     activeRagdoll->SetFootLScale(limbScale);
@@ -61,7 +66,8 @@ void ActiveRagdollCharacter::SetScale(float scale) {
 
 void ActiveRagdollCharacter::SetRotation(const glm::quat& rotation) {
     Character::SetRotation(rotation);
-    if (activeRagdoll) activeRagdoll->SetTargetRotation(rotation);
+    if (activeRagdoll)
+        activeRagdoll->SetTargetRotation(rotation);
 }
 
 void ActiveRagdollCharacter::LookFoward(const glm::vec3& foward) {
@@ -81,24 +87,30 @@ void ActiveRagdollCharacter::Push() {
     inSelect = false;
 }
 
-void ActiveRagdollCharacter::Awake() { activeRagdoll = GetComponent<::ActiveRagdoll>(); }
+void ActiveRagdollCharacter::Awake() {
+    activeRagdoll = GetComponent<::ActiveRagdoll>();
+}
 
 void ActiveRagdollCharacter::Start() {
     if (LevelManager* levels = LevelManager::Default()) {
         levels->OnLevelPreLoad.Add(this, &ActiveRagdollCharacter::OnLevelPreLoad);
         levelSubscribed_ = true;
     }
-    if (activeRagdoll) targetPosition = activeRagdoll->GetTargetPosition();
+    if (activeRagdoll)
+        targetPosition = activeRagdoll->GetTargetPosition();
 }
 
 void ActiveRagdollCharacter::OnDestroy() {
-    if (!levelSubscribed_) return;
+    if (!levelSubscribed_)
+        return;
     if (LevelManager* levels = LevelManager::Default())
         levels->OnLevelPreLoad.Remove(this, &ActiveRagdollCharacter::OnLevelPreLoad);
     levelSubscribed_ = false;
 }
 
 void ActiveRagdollCharacter::OnLevelPreLoad() {
-    if (!gameObject().activeSelf()) return;
-    if (PoolManager* pool = PoolManager::Default()) pool->Push(this, true);
+    if (!gameObject().activeSelf())
+        return;
+    if (PoolManager* pool = PoolManager::Default())
+        pool->Push(this, true);
 }

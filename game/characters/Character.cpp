@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/AnimationController.h"
+#include "game/combat/AIController.h"
 #include "game/combat/Health.h"
 #include "game/flow/LevelManager.h"
 #include "game/weapons/WeaponHolder.h"
@@ -14,8 +16,8 @@ void Character::Fields(engine::FieldVisitor& v) {
     FIELD(v, specifier);
     FIELD(v, health);
     FIELD(v, weaponHolder);
-    // Seam: `animationController` and `aIController` join the field list once their classes
-    // exist; until then they can only be set from code.
+    FIELD(v, animationController);
+    FIELD(v, aIController);
 }
 
 const std::string& Character::PoolTag() const {
@@ -26,14 +28,28 @@ const std::string& Character::PoolTag() const {
     return poolTag_;
 }
 
-glm::vec3 Character::Center() const { return transform().position(); }
-glm::vec3 Character::Head() const { return transform().position(); }
-glm::vec3 Character::Body() const { return transform().position(); }
-glm::vec3 Character::LookDirection() const { return transform().forward(); }
+glm::vec3 Character::Center() const {
+    return transform().position();
+}
+glm::vec3 Character::Head() const {
+    return transform().position();
+}
+glm::vec3 Character::Body() const {
+    return transform().position();
+}
+glm::vec3 Character::LookDirection() const {
+    return transform().forward();
+}
 
-void Character::SetScale(float scale) { transform().SetLocalScale(glm::vec3(scale)); }
-void Character::SetRotation(const glm::quat& rotation) { transform().SetRotation(rotation); }
-void Character::SetPosition(const glm::vec3& position) { transform().SetPosition(position); }
+void Character::SetScale(float scale) {
+    transform().SetLocalScale(glm::vec3(scale));
+}
+void Character::SetRotation(const glm::quat& rotation) {
+    transform().SetRotation(rotation);
+}
+void Character::SetPosition(const glm::vec3& position) {
+    transform().SetPosition(position);
+}
 
 void Character::LookFoward(const glm::vec3& foward) {
     transform().SetRotation(engine::LookRotation(foward, glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -41,8 +57,10 @@ void Character::LookFoward(const glm::vec3& foward) {
 
 void Character::Push() {
     world().tweens().Kill(&transform(), false);
-    if (health) health->Resurrect();
-    if (weaponHolder) weaponHolder->Stop();
+    if (health)
+        health->Resurrect();
+    if (weaponHolder)
+        weaponHolder->Stop();
 }
 
 void Character::Awake() {
@@ -53,12 +71,14 @@ void Character::Awake() {
 }
 
 void Character::OnDestroy() {
-    if (!levelSubscribed_) return;
+    if (!levelSubscribed_)
+        return;
     if (LevelManager* levels = LevelManager::Default())
         levels->OnLevelPreLoad.Remove(this, &Character::OnLevelPreLoadBase);
     levelSubscribed_ = false;
 }
 
 void Character::OnLevelPreLoadBase() {
-    if (PoolManager* pool = PoolManager::Default()) pool->Push(this, true);
+    if (PoolManager* pool = PoolManager::Default())
+        pool->Push(this, true);
 }

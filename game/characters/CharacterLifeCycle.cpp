@@ -14,14 +14,16 @@ void CharacterLifeCycle::Fields(engine::FieldVisitor& v) {
 
 void CharacterLifeCycle::Awake() {
     character = GetComponent<::Character>();
-    ::Health* health = character && character->Health() ? character->Health()
-                                                         : GetComponent<::Health>();
+    ::Health* health =
+        character && character->Health() ? character->Health() : GetComponent<::Health>();
     health_ = health;
-    if (health != nullptr) health->OnDeath.Add(this, &CharacterLifeCycle::OnDeath);
+    if (health != nullptr)
+        health->OnDeath.Add(this, &CharacterLifeCycle::OnDeath);
 }
 
 void CharacterLifeCycle::OnDestroy() {
-    if (health_) health_->OnDeath.Remove(this, &CharacterLifeCycle::OnDeath);
+    if (health_)
+        health_->OnDeath.Remove(this, &CharacterLifeCycle::OnDeath);
 }
 
 void CharacterLifeCycle::OnDeath(DamageStruct ds) {
@@ -35,7 +37,8 @@ void CharacterLifeCycle::LateUpdate() {
         SetEnabled(false);
         return;
     }
-    if (world().time().time < nextPush) return;
+    if (world().time().time < nextPush)
+        return;
     if (PoolManager* pool = PoolManager::Default()) {
         pool->Push(character.Get(), true);
     } else {

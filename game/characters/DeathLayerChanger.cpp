@@ -13,16 +13,22 @@ void DeathLayerChanger::Fields(engine::FieldVisitor& v) {
 void DeathLayerChanger::Awake() {
     health = GetComponent<::Health>();
     initLayer = gameObject().layer();
-    if (health) health->OnDeath.Add(this, &DeathLayerChanger::OnDeath);
+    if (health)
+        health->OnDeath.Add(this, &DeathLayerChanger::OnDeath);
 }
 
 void DeathLayerChanger::OnDestroy() {
-    if (health) health->OnDeath.Remove(this, &DeathLayerChanger::OnDeath);
+    if (health)
+        health->OnDeath.Remove(this, &DeathLayerChanger::OnDeath);
 }
 
-void DeathLayerChanger::OnDeath(DamageStruct ds) { SetLayerRecursive(gameObject(), targetLayer); }
+void DeathLayerChanger::OnDeath(DamageStruct ds) {
+    SetLayerRecursive(gameObject(), targetLayer);
+}
 
-void DeathLayerChanger::OnDisable() { SetLayerRecursive(gameObject(), initLayer); }
+void DeathLayerChanger::OnDisable() {
+    SetLayerRecursive(gameObject(), initLayer);
+}
 
 void DeathLayerChanger::SetLayerRecursive(engine::GameObject& object, int layer) {
     object.SetLayer(layer);

@@ -36,9 +36,11 @@ float Health::PercentOf(float damage) const {
 }
 
 HurtResultEnum Health::Hurt(DamageStruct ds) {
-    if (!isAlive) return HurtResultEnum::dead;
+    if (!isAlive)
+        return HurtResultEnum::dead;
     if (ds.team != TeamEnum::world && ds.team == team) {
-        if (OnFriendlyFire.HasSubscribers()) OnFriendlyFire.Invoke(ds);
+        if (OnFriendlyFire.HasSubscribers())
+            OnFriendlyFire.Invoke(ds);
         return HurtResultEnum::friend_;
     }
     if (!isImmortal) {
@@ -46,9 +48,11 @@ HurtResultEnum Health::Hurt(DamageStruct ds) {
         currentHealth -= ds.damage;
         healthPercent = currentHealth / maxHealth;
         // The killing blow raises only OnDeath.
-        if (currentHealth <= 0.0f) return Death(ds);
+        if (currentHealth <= 0.0f)
+            return Death(ds);
     }
-    if (OnHurt.HasSubscribers()) OnHurt.Invoke(ds);
+    if (OnHurt.HasSubscribers())
+        OnHurt.Invoke(ds);
     return HurtResultEnum::enemy;
 }
 
@@ -56,22 +60,28 @@ HurtResultEnum Health::Death(DamageStruct& ds) {
     isAlive = false;
     ds.percent = PercentOf(ds.damage);
     healthPercent = 0.0f;
-    if (OnDeath.HasSubscribers()) OnDeath.Invoke(ds);
+    if (OnDeath.HasSubscribers())
+        OnDeath.Invoke(ds);
     return HurtResultEnum::kill;
 }
 
 HealResultEnum Health::Heal(HealStruct hs) {
-    if (!isAlive) return HealResultEnum::dead;
+    if (!isAlive)
+        return HealResultEnum::dead;
     // Unlike damage, `world` gets no exception: healing needs exactly the same team.
-    if (hs.team != team) return HealResultEnum::enemy;
-    if (currentHealth >= maxHealth) return HealResultEnum::heal;
+    if (hs.team != team)
+        return HealResultEnum::enemy;
+    if (currentHealth >= maxHealth)
+        return HealResultEnum::heal;
     currentHealth += hs.heal;
     if (currentHealth > maxHealth) {
         currentHealth = maxHealth;
-        if (OnFullHeal.HasSubscribers()) OnFullHeal.Invoke(hs);
+        if (OnFullHeal.HasSubscribers())
+            OnFullHeal.Invoke(hs);
         return HealResultEnum::full;
     }
-    if (OnHeal.HasSubscribers()) OnHeal.Invoke(hs);
+    if (OnHeal.HasSubscribers())
+        OnHeal.Invoke(hs);
     return HealResultEnum::heal;
 }
 
@@ -80,23 +90,28 @@ HurtResultEnum Health::Kill() {
     hit.point = transform().position();
     hit.normal = transform().forward();
     DamageStruct ds(&gameObject(), team, currentHealth, 1.0f, glm::vec3(0.0f), hit);
-    if (!isAlive) return HurtResultEnum::dead;
+    if (!isAlive)
+        return HurtResultEnum::dead;
     return Death(ds);
 }
 
 HurtResultEnum Health::Kill(DamageStruct ds) {
-    if (!isAlive) return HurtResultEnum::dead;
+    if (!isAlive)
+        return HurtResultEnum::dead;
     ds.damage = currentHealth;
     return Death(ds);
 }
 
-bool Health::Resurrect() { return Resurrect(HealStruct(&gameObject(), team, maxHealth)); }
+bool Health::Resurrect() {
+    return Resurrect(HealStruct(&gameObject(), team, maxHealth));
+}
 
 bool Health::Resurrect(HealStruct hs) {
     isAlive = true;
     currentHealth = hs.heal;
     team = hs.team;
     healthPercent = hs.heal / maxHealth;
-    if (OnResurrect.HasSubscribers()) OnResurrect.Invoke(hs);
+    if (OnResurrect.HasSubscribers())
+        OnResurrect.Invoke(hs);
     return true;
 }

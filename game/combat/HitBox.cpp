@@ -9,9 +9,13 @@ void HitBox::Fields(engine::FieldVisitor& v) {
     FIELD(v, health);
 }
 
-void HitBox::Awake() { health = GetComponentInParent<::Health>(true); }
+void HitBox::Awake() {
+    health = GetComponentInParent<::Health>(true);
+}
 
-bool HitBox::IsAlive() const { return health && health->IsAlive(); }
+bool HitBox::IsAlive() const {
+    return health && health->IsAlive();
+}
 
 HurtResultEnum HitBox::Hurt(DamageStruct ds) {
     return health ? health->Hurt(ds) : HurtResultEnum::miss;
@@ -21,8 +25,11 @@ HealResultEnum HitBox::Heal(HealStruct hs) {
     return health ? health->Heal(hs) : HealResultEnum::none;
 }
 
-TeamEnum HitBox::Team() const { return health ? health->Team() : TeamEnum::world; }
+TeamEnum HitBox::Team() const {
+    return health ? health->Team() : TeamEnum::world;
+}
 
 void HitBox::SetTeam(TeamEnum team) {
-    if (health) health->SetTeam(team);
+    if (health)
+        health->SetTeam(team);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <stb_image.h>
 
 #include "engine/camera/Camera.h"
@@ -96,7 +98,8 @@ TEST_F(ScreenshotTest, HeadlessRunDrawsFighterSkyAndCoinLabel) {
         SCOPED_TRACE("not blank");
         double sum = 0, sum2 = 0;
         for (int i = 0; i < pic.w * pic.h; ++i) {
-            double l = pic.rgba[i * 4] * 0.3 + pic.rgba[i * 4 + 1] * 0.59 + pic.rgba[i * 4 + 2] * 0.11;
+            double l =
+                pic.rgba[i * 4] * 0.3 + pic.rgba[i * 4 + 1] * 0.59 + pic.rgba[i * 4 + 2] * 0.11;
             sum += l;
             sum2 += l * l;
         }
@@ -136,14 +139,18 @@ TEST_F(ScreenshotTest, HeadlessRunDrawsFighterSkyAndCoinLabel) {
         }
     }
     int inside = 0, red = 0;
-    for (int y = std::max(0, static_cast<int>(mn.y)); y < std::min(kHeight, static_cast<int>(mx.y)); ++y) {
-        for (int x = std::max(0, static_cast<int>(mn.x)); x < std::min(kWidth, static_cast<int>(mx.x)); ++x) {
+    for (int y = std::max(0, static_cast<int>(mn.y)); y < std::min(kHeight, static_cast<int>(mx.y));
+         ++y) {
+        for (int x = std::max(0, static_cast<int>(mn.x));
+             x < std::min(kWidth, static_cast<int>(mx.x)); ++x) {
             const unsigned char* p = pic.At(x, y);
             ++inside;
-            if (p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50) ++red;
+            if (p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50)
+                ++red;
         }
     }
-    ASSERT_GT(inside, 2000) << "fighter box " << mn.x << "," << mn.y << " - " << mx.x << "," << mx.y;
+    ASSERT_GT(inside, 2000) << "fighter box " << mn.x << "," << mn.y << " - " << mx.x << ","
+                            << mx.y;
     EXPECT_GT(red, inside * 3 / 10) << red << " red of " << inside;
 
     // White glyphs and the golden coin inside the label's rectangle.
@@ -154,8 +161,10 @@ TEST_F(ScreenshotTest, HeadlessRunDrawsFighterSkyAndCoinLabel) {
     for (int y = static_cast<int>(rect.min.y); y < static_cast<int>(rect.max.y); ++y) {
         for (int x = static_cast<int>(rect.min.x); x < static_cast<int>(rect.max.x); ++x) {
             const unsigned char* p = pic.At(x, y);
-            if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++white;
-            if (p[0] > 200 && p[1] > 120 && p[1] < 220 && p[2] < 90) ++gold;
+            if (p[0] > 235 && p[1] > 235 && p[2] > 235)
+                ++white;
+            if (p[0] > 200 && p[1] > 120 && p[1] < 220 && p[2] < 90)
+                ++gold;
         }
     }
     EXPECT_GT(white, 800) << "text pixels";

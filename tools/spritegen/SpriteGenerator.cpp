@@ -22,7 +22,8 @@ struct Rgba {
 struct Image {
     int w, h;
     std::vector<Rgba> px;
-    Image(int width, int height) : w(width), h(height), px(static_cast<std::size_t>(width * height), {0, 0, 0, 0}) {}
+    Image(int width, int height)
+        : w(width), h(height), px(static_cast<std::size_t>(width * height), {0, 0, 0, 0}) {}
 
     // Paints `color` over the image where the distance function is negative (inside).
     void Fill(const std::function<float(float, float)>& sdf, Rgba color) {
@@ -30,7 +31,8 @@ struct Image {
             for (int x = 0; x < w; ++x) {
                 float d = sdf(x + 0.5f, y + 0.5f);
                 float cover = std::clamp(0.5f - d, 0.0f, 1.0f) * color.a;
-                if (cover <= 0) continue;
+                if (cover <= 0)
+                    continue;
                 Rgba& p = px[static_cast<std::size_t>(y * w + x)];
                 float a = cover + p.a * (1 - cover);
                 if (a > 0) {
@@ -46,16 +48,22 @@ struct Image {
     bool Save(const std::filesystem::path& file) const {
         std::vector<std::uint8_t> bytes(px.size() * 4);
         for (std::size_t i = 0; i < px.size(); ++i) {
-            bytes[i * 4 + 0] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i].r, 0.f, 1.f) * 255));
-            bytes[i * 4 + 1] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i].g, 0.f, 1.f) * 255));
-            bytes[i * 4 + 2] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i].b, 0.f, 1.f) * 255));
-            bytes[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(px[i].a, 0.f, 1.f) * 255));
+            bytes[i * 4 + 0] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(px[i].r, 0.f, 1.f) * 255));
+            bytes[i * 4 + 1] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(px[i].g, 0.f, 1.f) * 255));
+            bytes[i * 4 + 2] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(px[i].b, 0.f, 1.f) * 255));
+            bytes[i * 4 + 3] =
+                static_cast<std::uint8_t>(std::lround(std::clamp(px[i].a, 0.f, 1.f) * 255));
         }
         return stbi_write_png(file.string().c_str(), w, h, 4, bytes.data(), w * 4) != 0;
     }
 };
 
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+    return std::hypot(x - cx, y - cy) - r;
+}
 
 float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
     float qx = std::fabs(x - cx) - hw + r, qy = std::fabs(y - cy) - hh + r;
@@ -75,7 +83,8 @@ Image Coin() {
     im.Fill([](float x, float y) { return Circle(x, y, 64, 64, 50); }, {1.00f, 0.80f, 0.18f, 1});
     im.Fill([](float x, float y) { return Circle(x, y, 64, 64, 36); }, {0.95f, 0.68f, 0.12f, 1});
     // Embossed mark: a vertical bar.
-    im.Fill([](float x, float y) { return RoundedBox(x, y, 64, 64, 8, 24, 6); }, {1.0f, 0.86f, 0.35f, 1});
+    im.Fill([](float x, float y) { return RoundedBox(x, y, 64, 64, 8, 24, 6); },
+            {1.0f, 0.86f, 0.35f, 1});
     im.Fill([](float x, float y) { return Circle(x, y, 44, 40, 9); }, {1, 1, 0.9f, 0.7f});
     return im;
 }
@@ -101,7 +110,8 @@ Image Hand() {
 
 Image Button() {
     Image im(96, 96);
-    im.Fill([](float x, float y) { return RoundedBox(x, y, 48, 50, 46, 44, 22); }, {0, 0, 0, 0.25f});
+    im.Fill([](float x, float y) { return RoundedBox(x, y, 48, 50, 46, 44, 22); },
+            {0, 0, 0, 0.25f});
     im.Fill([](float x, float y) { return RoundedBox(x, y, 48, 46, 46, 44, 22); }, {1, 1, 1, 1});
     return im;
 }
@@ -145,10 +155,10 @@ int main(int argc, char** argv) {
         const char* name;
         Image image;
     };
-    std::vector<Entry> entries = {{"coin.png", Coin()},        {"hand.png", Hand()},
-                                  {"button.png", Button()},    {"marker_ring.png", Ring()},
-                                  {"circle.png", Disc(256)},   {"cover.png", Square(64)},
-                                  {"bar.png", Bar()},          {"white.png", Square(8)}};
+    std::vector<Entry> entries = {{"coin.png", Coin()},      {"hand.png", Hand()},
+                                  {"button.png", Button()},  {"marker_ring.png", Ring()},
+                                  {"circle.png", Disc(256)}, {"cover.png", Square(64)},
+                                  {"bar.png", Bar()},        {"white.png", Square(8)}};
     for (const Entry& e : entries) {
         if (!e.image.Save(out / e.name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / e.name).string().c_str());

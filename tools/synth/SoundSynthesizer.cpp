@@ -28,10 +28,13 @@ struct Noise {
 
 using Buffer = std::vector<float>;
 
-Buffer Silence(float seconds) { return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+Buffer Silence(float seconds) {
+    return Buffer(static_cast<std::size_t>(seconds * kRate), 0.0f);
+}
 
 float Envelope(float t, float attack, float decay) {
-    if (t < attack) return t / attack;
+    if (t < attack)
+        return t / attack;
     return std::exp(-(t - attack) / decay);
 }
 
@@ -41,14 +44,17 @@ void Tone(Buffer& b, float start, float seconds, float f0, float f1, float gain,
     float phase = 0.0f;
     std::size_t s0 = static_cast<std::size_t>(start * kRate);
     std::size_t n = static_cast<std::size_t>(seconds * kRate);
-    if (b.size() < s0 + n) b.resize(s0 + n, 0.0f);
+    if (b.size() < s0 + n)
+        b.resize(s0 + n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kRate;
         float f = f0 + (f1 - f0) * (t / seconds);
         phase += 2 * kPi * f / kRate;
         float v = std::sin(phase);
-        if (shape == 1) v = std::tanh(v * 4.0f) * 0.6f;
-        if (shape == 2) v = 2.0f / kPi * std::asin(v);
+        if (shape == 1)
+            v = std::tanh(v * 4.0f) * 0.6f;
+        if (shape == 2)
+            v = 2.0f / kPi * std::asin(v);
         b[s0 + i] += v * gain * Envelope(t, attack, decay);
     }
 }
@@ -58,7 +64,8 @@ void NoiseBurst(Buffer& b, float start, float seconds, float gain, float decay, 
     float y = 0.0f;
     std::size_t s0 = static_cast<std::size_t>(start * kRate);
     std::size_t n = static_cast<std::size_t>(seconds * kRate);
-    if (b.size() < s0 + n) b.resize(s0 + n, 0.0f);
+    if (b.size() < s0 + n)
+        b.resize(s0 + n, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
         float t = static_cast<float>(i) / kRate;
         y += (rng.Next() - y) * lowpass;
@@ -69,7 +76,8 @@ void NoiseBurst(Buffer& b, float start, float seconds, float gain, float decay, 
 void Normalize(Buffer& b, float peak) {
     float m = 0.0f;
     for (float v : b) m = std::max(m, std::fabs(v));
-    if (m > 0) for (float& v : b) v *= peak / m;
+    if (m > 0)
+        for (float& v : b) v *= peak / m;
     // Short fades so no clip starts or ends with a click.
     std::size_t fade = std::min<std::size_t>(b.size() / 2, kRate / 200);
     for (std::size_t i = 0; i < fade; ++i) {
@@ -79,7 +87,9 @@ void Normalize(Buffer& b, float peak) {
     }
 }
 
-float Note(int semitonesFromA4) { return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f); }
+float Note(int semitonesFromA4) {
+    return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
+}
 
 Buffer Jingle(const std::vector<int>& notes, float step, int shape) {
     Buffer b = Silence(step * static_cast<float>(notes.size()) + 0.6f);
@@ -101,16 +111,21 @@ Buffer Music(int seed, float bpm, const std::vector<int>& progression, float sec
     int beats = static_cast<int>(seconds / beat);
     for (int i = 0; i < beats; ++i) {
         float t = static_cast<float>(i) * beat;
-        int root = progression[static_cast<std::size_t>((i / 4) % static_cast<int>(progression.size()))];
-        if (i % 2 == 0) Tone(b, t, beat * 1.8f, Note(root - 24), Note(root - 24), 0.35f, 0.01f, 0.35f, 2);
+        int root =
+            progression[static_cast<std::size_t>((i / 4) % static_cast<int>(progression.size()))];
+        if (i % 2 == 0)
+            Tone(b, t, beat * 1.8f, Note(root - 24), Note(root - 24), 0.35f, 0.01f, 0.35f, 2);
         if (i % 4 == 0) {
             for (int k : {0, 4, 7})
-                Tone(b, t, beat * 3.5f, Note(root - 12 + k), Note(root - 12 + k), 0.08f, 0.08f, 1.2f);
+                Tone(b, t, beat * 3.5f, Note(root - 12 + k), Note(root - 12 + k), 0.08f, 0.08f,
+                     1.2f);
         }
-        if (i % 2 == 1) NoiseBurst(b, t, 0.08f, 0.05f, 0.02f, 0.6f);
+        if (i % 2 == 1)
+            NoiseBurst(b, t, 0.08f, 0.05f, 0.02f, 0.6f);
         // Melody: eighth notes from the pentatonic scale on most beats.
         for (int half = 0; half < 2; ++half) {
-            if ((rng.Next() + 1.0f) * 0.5f < 0.35f) continue;
+            if ((rng.Next() + 1.0f) * 0.5f < 0.35f)
+                continue;
             int step = static_cast<int>((rng.Next() + 1.0f) * 0.5f * 7.99f);
             float f = Note(root + scale[step]);
             Tone(b, t + half * beat * 0.5f, beat * 0.6f, f, f, 0.16f, 0.005f, 0.15f, 1);
@@ -125,7 +140,8 @@ bool Write(const std::filesystem::path& file, const Buffer& b, bool ogg) {
     info.channels = 1;
     info.format = ogg ? (SF_FORMAT_OGG | SF_FORMAT_VORBIS) : (SF_FORMAT_WAV | SF_FORMAT_PCM_16);
     SNDFILE* sf = sf_open(file.string().c_str(), SFM_WRITE, &info);
-    if (sf == nullptr) return false;
+    if (sf == nullptr)
+        return false;
     if (ogg) {
         double quality = 0.3;
         sf_command(sf, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality);

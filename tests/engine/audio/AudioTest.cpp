@@ -20,7 +20,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 std::vector<float> Sine(float seconds, int rate, float hz) {
     std::vector<float> s(static_cast<std::size_t>(seconds * static_cast<float>(rate)));
     for (std::size_t i = 0; i < s.size(); ++i)
-        s[i] = 0.5f * std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
+        s[i] = 0.5f *
+               std::sin(2.0f * 3.14159265f * hz * static_cast<float>(i) / static_cast<float>(rate));
     return s;
 }
 
@@ -39,9 +40,12 @@ protected:
         return s;
     }
     void RunSeconds(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i) world.Tick(kFrame);
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / kFrame)); ++i)
+            world.Tick(kFrame);
     }
-    engine::NullAudioDevice& device() { return world.GetSystem<engine::AudioSystem>().nullDevice(); }
+    engine::NullAudioDevice& device() {
+        return world.GetSystem<engine::AudioSystem>().nullDevice();
+    }
 };
 
 TEST_F(NullAudio, RecordsThePlayAndEndsItAfterTheClipLengthOverPitch) {
@@ -89,7 +93,7 @@ TEST_F(NullAudio, PlayOnAwakeDisableAndFieldChangesReachTheVoice) {
     EXPECT_TRUE(device().plays().empty());
     go->SetActive(true);  // playOnAwake
     ASSERT_EQ(device().plays().size(), 1u);
-    s->pitch = 2.0f;       // picked up by the end of the frame
+    s->pitch = 2.0f;  // picked up by the end of the frame
     RunSeconds(0.25f);
     EXPECT_NEAR(s->time(), 2.0f * 0.25f - kFrame, 0.02f);
     s->SetEnabled(false);
@@ -149,7 +153,8 @@ TEST(AudioClip, LoadsGeneratedWavAndOggFromContentAndRejectsOtherFiles) {
 TEST(OpenAlDevice, SoftwareMixerPlaysAGeneratedClipAndStopsAtItsEnd) {
     std::string error;
     auto device = engine::OpenAlDevice::OpenLoopback(22050, error);
-    if (!device) GTEST_SKIP() << error;
+    if (!device)
+        GTEST_SKIP() << error;
     auto clip = engine::AudioClip::Create("tone", Sine(0.2f, 22050, 440), 1, 22050);
     engine::VoiceSettings settings;
     engine::VoiceId voice = device->Play(*clip, settings, 0.0f);
@@ -174,7 +179,8 @@ TEST(OpenAlDevice, SoftwareMixerPlaysAGeneratedClipAndStopsAtItsEnd) {
 TEST(OpenAlDevice, DefaultOutputPlaysAndStopsWhereThereIsOne) {
     std::string error;
     auto device = engine::OpenAlDevice::Open(error);
-    if (!device) GTEST_SKIP() << error;
+    if (!device)
+        GTEST_SKIP() << error;
     auto clip = engine::AudioClip::Create("tone", Sine(0.5f, 22050, 440), 1, 22050);
     engine::VoiceSettings settings;
     settings.volume = 0.05f;

@@ -156,6 +156,30 @@ TEST_F(PhysicsWorldTest, TriggerReportsEnterOnceToBothSidesAndDoesNotPush) {
     EXPECT_EQ(ballLog->collisions.size(), 1u) << "the ground only";
 }
 
+TEST_F(PhysicsWorldTest, TriggerOnABodyRidesWithItAndIgnoresItsOwnBody) {
+    GameObject* ground = Ground();
+    auto* groundLog = ground->AddComponent<ContactRecorder>();
+    Rigidbody* body = DynamicBox("Body", {0, 3, 0});
+    GameObject* sensor = world.CreateGameObject("Sensor", &body->transform());
+    sensor->transform().SetLocalPosition({0, -0.5f, 0});
+    auto* sensorCollider = sensor->AddComponent<SphereCollider>();
+    sensorCollider->SetRadius(0.3f);
+    sensorCollider->SetIsTrigger(true);
+    auto* sensorLog = sensor->AddComponent<ContactRecorder>();
+    auto* bodyLog = body->gameObject().AddComponent<ContactRecorder>();
+    Step(100);
+    EXPECT_EQ(sensorCollider->attachedRigidbody(), body);
+    EXPECT_EQ(body->colliders().size(), 1u) << "triggers stay out of the body's shape";
+    EXPECT_NEAR(body->position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(sensor->transform().position().y, 0.0f, 0.02f);
+    ASSERT_EQ(sensorLog->triggers.size(), 1u);
+    EXPECT_EQ(sensorLog->triggers[0], ground->GetComponent<BoxCollider>());
+    ASSERT_EQ(groundLog->triggers.size(), 1u);
+    EXPECT_EQ(groundLog->triggers[0], sensorCollider);
+    EXPECT_EQ(bodyLog->triggers.size(), 1u) << "the body's object hears its trigger too";
+    EXPECT_EQ(bodyLog->CollisionsWith(ground->GetComponent<BoxCollider>()), 1);
+}
+
 TEST_F(PhysicsWorldTest, MovingAParentTeleportsEveryBodyBelowIt) {
     GameObject* root = world.CreateGameObject("Fighter");
     Rigidbody* hips = DynamicBox("Hips", {0, 1, 0}, glm::vec3(0.3f), "Default", &root->transform());

@@ -18,6 +18,10 @@
 #include "engine/render/Skybox.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -28,8 +32,10 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         context_ = engine::OffscreenContext::Create({kSize, kSize}, error).release();
-        if (context_ != nullptr) device_ = engine::GlDevice::Create(error).release();
-        if (device_ == nullptr) skipReason_ = new std::string(error);
+        if (context_ != nullptr)
+            device_ = engine::GlDevice::Create(error).release();
+        if (device_ == nullptr)
+            skipReason_ = new std::string(error);
     }
     static void TearDownTestSuite() {
         delete device_;
@@ -40,8 +46,10 @@ protected:
         skipReason_ = nullptr;
     }
     void SetUp() override {
-        if (device_ == nullptr) GTEST_SKIP() << "no offscreen GL: " << *skipReason_;
-        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 1, {kSize, kSize}});
+        if (device_ == nullptr)
+            GTEST_SKIP() << "no offscreen GL: " << *skipReason_;
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{RAGMERGE_CONTENT_DIR, 1, {kSize, kSize}});
         auto* go = world->CreateGameObject("Camera");
         go->SetTag("MainCamera");
         camera = go->AddComponent<engine::Camera>();
@@ -65,7 +73,8 @@ protected:
     static const std::uint8_t* At(const std::vector<std::uint8_t>& rgba, int x, int y) {
         return &rgba[static_cast<std::size_t>(((kSize - 1 - y) * kSize + x) * 4)];
     }
-    engine::MeshRenderer* Unlit(const char* name, glm::vec3 position, engine::Color color, int layer = 0) {
+    engine::MeshRenderer* Unlit(const char* name, glm::vec3 position, engine::Color color,
+                                int layer = 0) {
         auto* go = world->CreateGameObject(name);
         go->transform().SetPosition(position);
         go->SetLayer(layer);
@@ -73,7 +82,8 @@ protected:
         auto mat = std::make_unique<engine::Material>();
         mat->unlit = true;
         mat->color = color;
-        m->material = static_cast<engine::Material*>(&world->assets().Add(std::string("m/") + name, std::move(mat)));
+        m->material = static_cast<engine::Material*>(
+            &world->assets().Add(std::string("m/") + name, std::move(mat)));
         return m;
     }
 
@@ -145,12 +155,46 @@ TEST_F(GlDeviceTest, LitMeshIsShadedAndStatsCountDraws) {
     go->transform().SetPosition({0, 0, 3});
     go->AddComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Sphere;
     auto* sun = world->CreateGameObject("Sun");
-    sun->transform().SetRotation(engine::Euler(0, 90, 0));  // shining along +X: lights the left side
+    sun->transform().SetRotation(
+        engine::Euler(0, 90, 0));  // shining along +X: lights the left side
     sun->AddComponent<engine::Light>();
     auto px = Draw();
     EXPECT_GT(At(px, 24, 32)[0], At(px, 40, 32)[0] + 40);
     EXPECT_EQ(device_->stats().meshDraws, 1);
     EXPECT_EQ(device_->stats().shadowDraws, 1);
+}
+
+TEST_F(GlDeviceTest, CanvasImagesFillAndFadeWithTheirGroup) {
+    auto* canvasObject = world->CreateGameObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->referenceResolution = {kSize, kSize};
+    auto* group = canvasObject->AddComponent<engine::CanvasGroup>();
+    auto* bar = engine::CreateUIObject(*world, "Bar", &canvasObject->transform());
+    engine::RectTransform::Of(*bar).Stretch();
+    auto* image = bar->AddComponent<engine::Image>();
+    image->imageType = engine::ImageType::Filled;
+    image->fillMethod = engine::FillMethod::Horizontal;
+    image->fillAmount = 0.5f;
+    auto px = Draw();
+    EXPECT_GT(At(px, 10, 32)[0], 250) << "filled half";
+    EXPECT_LT(At(px, 54, 32)[0], 5) << "empty half";
+
+    image->fillOrigin = 1;  // from the right
+    px = Draw();
+    EXPECT_LT(At(px, 10, 32)[0], 5);
+    EXPECT_GT(At(px, 54, 32)[0], 250);
+
+    image->fillMethod = engine::FillMethod::Radial360;
+    image->fillOrigin = 2;  // from the top, clockwise: a quarter covers the top-right
+    image->fillAmount = 0.25f;
+    px = Draw();
+    EXPECT_GT(At(px, 48, 48)[0], 250);
+    EXPECT_LT(At(px, 16, 48)[0], 5);
+    EXPECT_LT(At(px, 48, 16)[0], 5);
+
+    image->imageType = engine::ImageType::Simple;
+    group->alpha = 0.5f;
+    px = Draw();
+    EXPECT_NEAR(At(px, 32, 32)[0], 128, 3);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
@@ -50,7 +52,8 @@ TEST(MeshData, PrimitivesHaveOutwardUnitNormalsAndTheirDocumentedSize) {
         const engine::MeshData& m = engine::MeshData::Primitive(c.shape);
         for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
             float w = windingOf(m, t);
-            if (std::fabs(w) < 1e-7f) continue;  // degenerate pole triangles
+            if (std::fabs(w) < 1e-7f)
+                continue;  // degenerate pole triangles
             ASSERT_EQ(w > 0, boxSign) << "triangle " << t / 3 << " is wound the other way";
         }
         ASSERT_FALSE(m.indices.empty());
@@ -232,15 +235,15 @@ TEST_F(NullRender, ParticlesBurstEmitAtRateDieAndFall) {
     EXPECT_EQ(ps->particleCount(), 20);  // the time-0 burst comes with Play
     ps->Simulate(0.4f);
     EXPECT_EQ(ps->particleCount(), 40);
-    ps->Simulate(0.2f);                  // passes the 0.5 s burst
+    ps->Simulate(0.2f);  // passes the 0.5 s burst
     EXPECT_EQ(ps->particleCount(), 55);
     // The first particles have fallen for 0.6 s from rest.
     EXPECT_NEAR(ps->particles().front().position.y, -0.5f * 9.81f * 0.36f, 0.05f);
-    ps->Simulate(0.45f);                 // the first burst is past its life
+    ps->Simulate(0.45f);  // the first burst is past its life
     EXPECT_EQ(ps->particleCount(), 55 - 20 + 22);
 
     ps->Stop();
-    EXPECT_TRUE(ps->isPlaying());        // live particles finish
+    EXPECT_TRUE(ps->isPlaying());  // live particles finish
     ps->Simulate(1.1f);
     EXPECT_EQ(ps->particleCount(), 0);
     EXPECT_FALSE(ps->isPlaying());
@@ -271,7 +274,8 @@ TEST_F(NullRender, ParticleSizeAndColourFollowLifeCurves) {
 TEST_F(NullRender, ParticlePlayAndClearReachChildren) {
     auto* parent = world.CreateGameObject("Effect");
     auto* a = parent->AddComponent<engine::ParticleSystem>();
-    auto* b = world.CreateGameObject("Child", &parent->transform())->AddComponent<engine::ParticleSystem>();
+    auto* b = world.CreateGameObject("Child", &parent->transform())
+                  ->AddComponent<engine::ParticleSystem>();
     for (auto* ps : {a, b}) {
         ps->Stop();
         ps->Clear();

@@ -30,9 +30,12 @@ public:
 std::string GlyphText(const std::vector<RichTextElement>& elements) {
     std::string s;
     for (const auto& e : elements) {
-        if (e.kind == Kind::Glyph) s.push_back(static_cast<char>(e.codepoint));
-        if (e.kind == Kind::Sprite) s += "[" + std::to_string(e.spriteIndex) + "]";
-        if (e.kind == Kind::LineBreak) s += "|";
+        if (e.kind == Kind::Glyph)
+            s.push_back(static_cast<char>(e.codepoint));
+        if (e.kind == Kind::Sprite)
+            s += "[" + std::to_string(e.spriteIndex) + "]";
+        if (e.kind == Kind::LineBreak)
+            s += "|";
     }
     return s;
 }
@@ -90,8 +93,8 @@ TEST(TextLayout, DigitsThenInlineIconWithItsAdvance) {
     s.rectSize = {1000, 100};
     s.horizontal = engine::HorizontalAlign::Left;
     s.spriteAspects = {1.5f};
-    auto layout = engine::LayoutText(engine::ParseRichText("+12 <sprite index=0>", Color::White(), 20.0f),
-                                     glyphs, s);
+    auto layout = engine::LayoutText(
+        engine::ParseRichText("+12 <sprite index=0>", Color::White(), 20.0f), glyphs, s);
     ASSERT_EQ(layout.elements.size(), 5u);
     const auto& el = layout.elements;
     EXPECT_EQ(el[0].element.codepoint, U'+');
@@ -121,7 +124,8 @@ TEST(TextLayout, AlignmentPlacesTheLineInTheRect) {
     // "ab" at size 10 is 10 wide, one line 12 high (ascent 8, descent 2, 1 of gap each side).
     const Case cases[] = {
         {engine::HorizontalAlign::Left, engine::VerticalAlign::Top, 0.0f, 100.0f - 1.0f - 8.0f},
-        {engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, 45.0f, 56.0f - 1.0f - 8.0f},
+        {engine::HorizontalAlign::Center, engine::VerticalAlign::Middle, 45.0f,
+         56.0f - 1.0f - 8.0f},
         {engine::HorizontalAlign::Right, engine::VerticalAlign::Bottom, 90.0f, 12.0f - 1.0f - 8.0f},
     };
     for (const Case& c : cases) {
@@ -129,7 +133,8 @@ TEST(TextLayout, AlignmentPlacesTheLineInTheRect) {
         s.rectSize = {100, 100};
         s.horizontal = c.h;
         s.vertical = c.v;
-        auto layout = engine::LayoutText(engine::ParseRichText("ab", Color::White(), 10.0f), glyphs, s);
+        auto layout =
+            engine::LayoutText(engine::ParseRichText("ab", Color::White(), 10.0f), glyphs, s);
         ASSERT_EQ(layout.elements.size(), 2u);
         EXPECT_FLOAT_EQ(layout.elements[0].pen.x, c.firstX);
         EXPECT_FLOAT_EQ(layout.elements[0].pen.y, c.baseline);
@@ -141,10 +146,12 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksOverlongWords) {
     engine::TextLayoutSettings s;
     s.rectSize = {30, 100};  // six glyphs of 5 per line
     s.horizontal = engine::HorizontalAlign::Left;
-    auto layout = engine::LayoutText(engine::ParseRichText("aaa bbbb cccccccc", Color::White(), 10.0f), glyphs, s);
+    auto layout = engine::LayoutText(
+        engine::ParseRichText("aaa bbbb cccccccc", Color::White(), 10.0f), glyphs, s);
     std::vector<std::string> lines;
     for (const auto& p : layout.elements) {
-        if (static_cast<int>(lines.size()) <= p.line) lines.resize(static_cast<std::size_t>(p.line + 1));
+        if (static_cast<int>(lines.size()) <= p.line)
+            lines.resize(static_cast<std::size_t>(p.line + 1));
         lines[static_cast<std::size_t>(p.line)].push_back(static_cast<char>(p.element.codepoint));
     }
     ASSERT_EQ(lines.size(), 4u);
@@ -157,17 +164,20 @@ TEST(TextLayout, WrapsAtSpacesAndBreaksOverlongWords) {
     EXPECT_FLOAT_EQ(layout.elements[4].pen.x, 0.0f);
 
     s.wordWrap = false;
-    auto single = engine::LayoutText(engine::ParseRichText("aaa bbbb cccccccc", Color::White(), 10.0f), glyphs, s);
+    auto single = engine::LayoutText(
+        engine::ParseRichText("aaa bbbb cccccccc", Color::White(), 10.0f), glyphs, s);
     EXPECT_EQ(single.lineWidths.size(), 1u);
 }
 
 TEST(TextLayout, RealFontPutsTheIconAfterTheDigits) {
     engine::FontFace* font = engine::GetFontFace(engine::FontFace::DefaultFontFile());
-    if (font == nullptr) GTEST_SKIP() << "no DejaVu font installed";
+    if (font == nullptr)
+        GTEST_SKIP() << "no DejaVu font installed";
     engine::TextLayoutSettings s;
     s.rectSize = {400, 100};
     s.spriteAspects = {1.0f};
-    auto layout = engine::LayoutText(engine::ParseRichText("+12 <sprite index=0>", Color::White(), 40.0f), *font, s);
+    auto layout = engine::LayoutText(
+        engine::ParseRichText("+12 <sprite index=0>", Color::White(), 40.0f), *font, s);
     ASSERT_EQ(layout.elements.size(), 5u);
     float pen = layout.elements[0].pen.x;
     for (int i = 0; i < 4; ++i) {

@@ -92,8 +92,8 @@ TEST_F(BattleContentTest, AHitscanDuelEndsTheBattle) {
     for (int i = 0; i < 8 * 60 && winners.empty(); ++i) Frames(1);
     ASSERT_EQ(winners.size(), 1u);
     EXPECT_TRUE(level->BattleMaster()->battleFinished);
-    // Four hits of 25 a second apart: neither side can win before three seconds.
-    EXPECT_GT(world().time().time, 3.0f);
+    // The first level's enemy takes three hits of 25 a second apart: no win before two seconds.
+    EXPECT_GT(world().time().time, 2.0f);
 }
 
 }  // namespace

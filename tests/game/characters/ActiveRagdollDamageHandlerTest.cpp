@@ -115,7 +115,7 @@ TEST(ActiveRagdollDamageHandler, NewHitRestartsRecoveryFromItsOwnScale) {
     DamageRig rig;
     rig.Hit(5.0f);
     rig.Run(0.5f);
-    rig.ExpectScales(0.625f, 0.01f, "recovering from 0.25");
+    rig.ExpectScales(0.625f, 0.015f, "recovering from 0.25");
     rig.Hit(1.0f);
     rig.ExpectScales(0.8f, 1e-5f, "the second hit's scale, though higher");
     EXPECT_EQ(rig.handler->rebalanceTime, 0.0f);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/HingeJoint.h"
 #include "game/flow/PoolManager.h"
 #include "tests/game/characters/FighterTestWorld.h"
 
@@ -21,12 +22,12 @@ struct Measured {
     float startHips = 0.0f;
     float minHipsRatio = kNever;  // lowest hips height over the start height
     bool headBelowHips = false;
-    float drift = 0.0f;            // horizontal hips displacement at the end
-    float settleError = 0.0f;      // horizontal hips distance from where it should stand
-    float turnTime = kNever;       // until the hips face within 20° of the new facing
+    float drift = 0.0f;        // horizontal hips displacement at the end
+    float settleError = 0.0f;  // horizontal hips distance from where it should stand
+    float turnTime = kNever;   // until the hips face within 20° of the new facing
     float turnAngleAtLimit = 180.0f;
-    float collapseTime = kNever;   // until the hips are below 40 % of their start height
-    float standUpTime = kNever;    // until hips above 80 % with the head above them
+    float collapseTime = kNever;  // until the hips are below 40 % of their start height
+    float standUpTime = kNever;   // until hips above 80 % with the head above them
 };
 
 struct Fighter {
@@ -51,7 +52,8 @@ struct Fighter {
     void Watch(float seconds) {
         watch.Run(seconds, [this] {
             m.minHipsRatio = std::min(m.minHipsRatio, HipsRatio());
-            if (ragdoll->HeadPosition().y <= ragdoll->HipsPosition().y) m.headBelowHips = true;
+            if (ragdoll->HeadPosition().y <= ragdoll->HipsPosition().y)
+                m.headBelowHips = true;
         });
     }
     void Turn(float limit) {
@@ -71,13 +73,15 @@ struct Fighter {
         float t = 0.0f;
         watch.Run(2.0f, [&] {
             t += 1.0f / 60.0f;
-            if (m.collapseTime == kNever && HipsRatio() < 0.4f) m.collapseTime = t;
+            if (m.collapseTime == kNever && HipsRatio() < 0.4f)
+                m.collapseTime = t;
         });
         weaken(false);
         t = 0.0f;
         watch.Run(3.0f, [&] {
             t += 1.0f / 60.0f;
-            if (m.standUpTime == kNever && Standing()) m.standUpTime = t;
+            if (m.standUpTime == kNever && Standing())
+                m.standUpTime = t;
         });
     }
 };
@@ -167,11 +171,25 @@ TEST_P(FighterPhysics, BehavesWithinTolerance) {
     Fighter f;
     GetParam().run(f);
     const Measured& m = f.m;
-    std::printf(
-        "[figures] %s: startHips %.3f minHips %.2f drift %.3f settle %.3f turn %.2fs "
-        "(%.1f deg at limit) collapse %.2fs standUp %.2fs farthest %.2f\n",
-        GetParam().name, m.startHips, m.minHipsRatio, m.drift, m.settleError, m.turnTime,
-        m.turnAngleAtLimit, m.collapseTime, m.standUpTime, f.watch.farthest());
+    // The measured figures, for tuning notes.
+    std::string figures = std::string("[figures] ") + GetParam().name + ":";
+    auto add = [&figures](const char* label, float value, float unset) {
+        if (value == unset)
+            return;
+        char text[64];
+        std::snprintf(text, sizeof text, " %s %.3f", label, value);
+        figures += text;
+    };
+    add("startHips", m.startHips, 0.0f);
+    add("minHipsRatio", m.minHipsRatio, kNever);
+    add("drift", m.drift, 0.0f);
+    add("settleError", m.settleError, 0.0f);
+    add("turnTime", m.turnTime, kNever);
+    add("angleAtLimit", m.turnAngleAtLimit, 180.0f);
+    add("collapseTime", m.collapseTime, kNever);
+    add("standUpTime", m.standUpTime, kNever);
+    add("farthest", f.watch.farthest(), -1.0f);
+    std::printf("%s\n", figures.c_str());
     GetParam().expect(m);
     EXPECT_FALSE(f.watch.sawNaN());
     EXPECT_LT(f.watch.farthest(), 50.0f);
@@ -220,4 +238,44 @@ TEST(FighterPhysics, PoolReturnAfterCollapseRestoresRecordedPoseAtRest) {
     EXPECT_TRUE(f.Standing());
     EXPECT_LT(Horizontal(ragdoll.HipsPosition() - glm::vec3(3, 0, 0)), 0.5f);
     EXPECT_FALSE(f.watch.sawNaN());
+}
+
+TEST(FighterPhysics, KneesBendBackwardAndElbowsForward) {
+    // The hinge sign depends on the joint frames; a wrong sign bends knees like a bird's.
+    Fighter f;
+    engine::Transform* root = &f.character->transform();
+    auto* knee = root->Find("LowerLegL")->gameObject().GetComponent<engine::HingeJoint>();
+    auto* elbow = root->Find("LowerArmL")->gameObject().GetComponent<engine::HingeJoint>();
+    ASSERT_NE(knee, nullptr);
+    ASSERT_NE(elbow, nullptr);
+    // Positive knee angles lift the foot behind the thigh.
+    engine::Transform& thigh = root->Find("UpperLegL")->gameObject().transform();
+    engine::Transform& shin = root->Find("LowerLegL")->gameObject().transform();
+    const glm::vec3 down = shin.InverseTransformDirection(glm::vec3(0, -1, 0));
+    const glm::quat bend = glm::angleAxis(glm::radians(60.0f), knee->axis());
+    const glm::vec3 bentDown = thigh.rotation() * (bend * down);
+    EXPECT_LT(glm::dot(bentDown, thigh.forward()), 0.0f);
+    // The limits keep the straight pose at their edge: knees [0, 130], elbows [-140, 0].
+    EXPECT_EQ(knee->limits().min, 0.0f);
+    EXPECT_EQ(elbow->limits().max, 0.0f);
+    const glm::quat elbowBend = glm::angleAxis(glm::radians(-60.0f), elbow->axis());
+    EXPECT_GT(glm::dot(elbowBend * glm::vec3(0, -1, 0), glm::vec3(0, 0, 1)), 0.0f);
+
+    // Knocked down and getting up again, the knees stay inside their range and really bend.
+    f.character->UnlockCharacter();
+    f.ragdoll->SetAllScale(0.0f);
+    float most = 0.0f;
+    float least = 0.0f;
+    f.watch.Run(2.0f, [&] {
+        most = std::max(most, knee->angle());
+        least = std::min(least, knee->angle());
+    });
+    f.ragdoll->SetAllScale(1.0f);
+    f.watch.Run(2.0f, [&] {
+        most = std::max(most, knee->angle());
+        least = std::min(least, knee->angle());
+    });
+    EXPECT_GT(least, -15.0f);
+    EXPECT_LT(most, 145.0f);
+    EXPECT_GT(most, 10.0f);
 }

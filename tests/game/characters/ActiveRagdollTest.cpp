@@ -103,10 +103,10 @@ TEST_P(ActiveRagdollPush, EachRuleGivesItsVelocityChange) {
 // a push in proportion to its distance (0.5 units: half of what 2 units give).
 INSTANTIATE_TEST_SUITE_P(
     Cases, ActiveRagdollPush,
-    testing::Values(PushCase{"FullScale", 1.0f, {0, 4, 0}, {0, -3, 0}, {0, 0, 1}, {0, 0, -2}},
-                    PushCase{"QuarterScale", 0.25f, {0, 1, 0}, {0, -0.75f, 0}, {0, 0, 0.25f},
-                             {0, 0, -0.5f}},
-                    PushCase{"ZeroScale", 0.0f, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
+    testing::Values(
+        PushCase{"FullScale", 1.0f, {0, 4, 0}, {0, -3, 0}, {0, 0, 1}, {0, 0, -2}},
+        PushCase{"QuarterScale", 0.25f, {0, 1, 0}, {0, -0.75f, 0}, {0, 0, 0.25f}, {0, 0, -0.5f}},
+        PushCase{"ZeroScale", 0.0f, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}),
     [](const testing::TestParamInfo<PushCase>& info) { return std::string(info.param.name); });
 
 TEST(ActiveRagdoll, InactiveLimbsAreSkipped) {

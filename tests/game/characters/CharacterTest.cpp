@@ -195,7 +195,8 @@ TEST_F(CharacterTest, ReturnedFighterComesBackAliveFullUnselectedAndOnItsLayers)
     EXPECT_EQ(Ragdoll().hips->gameObject().layer(), dead);
     Ragdoll().SetEnabled(false);  // as the hit reaction does at death
 
-    Frames(static_cast<int>((fighter_->GetComponent<CharacterLifeCycle>()->timeToPush + 0.5f) * 60));
+    Frames(
+        static_cast<int>((fighter_->GetComponent<CharacterLifeCycle>()->timeToPush + 0.5f) * 60));
     ASSERT_FALSE(fighter_->gameObject().activeSelf());
 
     ActiveRagdollCharacter* again = PopFighter({2, 0, 0});
@@ -222,8 +223,8 @@ TEST_F(CharacterTest, PushStopsRootTweensWithoutCompleting) {
     engine::Transform& root = fighter_->transform();
     world()
         .tweens()
-        .To([&root] { return root.localScale(); },
-            [&root](glm::vec3 s) { root.SetLocalScale(s); }, glm::vec3(3.0f), 1.0f)
+        .To([&root] { return root.localScale(); }, [&root](glm::vec3 s) { root.SetLocalScale(s); },
+            glm::vec3(3.0f), 1.0f)
         .SetTarget(&root)
         .OnComplete([&completed] { completed = true; });
     Frames(3);

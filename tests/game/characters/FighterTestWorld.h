@@ -25,7 +25,8 @@ public:
     explicit FighterWorld(bool withGround = true)
         : world(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 1, {1080, 1920}}) {
         physics().LoadLayers("layers.json");
-        if (withGround) world.Instantiate(world.assets().LoadPrefab("prefabs/ground.json"));
+        if (withGround)
+            world.Instantiate(world.assets().LoadPrefab("prefabs/ground.json"));
     }
 
     engine::PhysicsWorld& physics() { return world.GetSystem<engine::PhysicsWorld>(); }
@@ -72,7 +73,8 @@ private:
         for (engine::Rigidbody* body : bodies) {
             const glm::vec3 p = body->transform().position();
             const glm::vec3 v = body->velocity();
-            if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z)) sawNaN_ = true;
+            if (!std::isfinite(p.x + p.y + p.z + v.x + v.y + v.z))
+                sawNaN_ = true;
             farthest_ = std::max(farthest_, glm::length(p));
         }
     }
@@ -86,7 +88,8 @@ private:
 inline float YawAngle(glm::vec3 a, glm::vec3 b) {
     a.y = 0.0f;
     b.y = 0.0f;
-    if (glm::length(a) < 1e-5f || glm::length(b) < 1e-5f) return 180.0f;
+    if (glm::length(a) < 1e-5f || glm::length(b) < 1e-5f)
+        return 180.0f;
     const float c = glm::dot(glm::normalize(a), glm::normalize(b));
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }

@@ -93,25 +93,24 @@ TEST_P(HealthHurt, AnswersAndRaises) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HealthHurt,
-    testing::Values(
-        HurtCase{"DeadAnswersDeadWhateverTeam", TeamEnum::team1, TeamEnum::team2, 10, false, true,
-                 HurtResultEnum::dead, "", 0, 0},
-        HurtCase{"DeadAnswersDeadToOwnTeam", TeamEnum::team1, TeamEnum::team1, 10, false, true,
-                 HurtResultEnum::dead, "", 0, 0},
-        HurtCase{"SameTeamIsFriendlyFire", TeamEnum::team1, TeamEnum::team1, 30, false, false,
-                 HurtResultEnum::friend_, "friend", 100, 1},
-        HurtCase{"WorldDamageHurtsAnyTeam", TeamEnum::team1, TeamEnum::world, 30, false, false,
-                 HurtResultEnum::enemy, "hurt", 70, 0.7f},
-        HurtCase{"WorldFighterHurtByAnyTeam", TeamEnum::world, TeamEnum::team0, 30, false, false,
-                 HurtResultEnum::enemy, "hurt", 70, 0.7f},
-        HurtCase{"WorldHurtsWorld", TeamEnum::world, TeamEnum::world, 30, false, false,
-                 HurtResultEnum::enemy, "hurt", 70, 0.7f},
-        HurtCase{"ExactlyZeroKillsWithoutHurt", TeamEnum::team1, TeamEnum::team2, 100, false,
-                 false, HurtResultEnum::kill, "death", 0, 0},
-        HurtCase{"OverkillKeepsNegativeHealth", TeamEnum::team1, TeamEnum::team2, 250, false,
-                 false, HurtResultEnum::kill, "death", -150, 0},
-        HurtCase{"ImmortalTakesNothing", TeamEnum::team1, TeamEnum::team2, 500, true, false,
-                 HurtResultEnum::enemy, "hurt", 100, 1}),
+    testing::Values(HurtCase{"DeadAnswersDeadWhateverTeam", TeamEnum::team1, TeamEnum::team2, 10,
+                             false, true, HurtResultEnum::dead, "", 0, 0},
+                    HurtCase{"DeadAnswersDeadToOwnTeam", TeamEnum::team1, TeamEnum::team1, 10,
+                             false, true, HurtResultEnum::dead, "", 0, 0},
+                    HurtCase{"SameTeamIsFriendlyFire", TeamEnum::team1, TeamEnum::team1, 30, false,
+                             false, HurtResultEnum::friend_, "friend", 100, 1},
+                    HurtCase{"WorldDamageHurtsAnyTeam", TeamEnum::team1, TeamEnum::world, 30, false,
+                             false, HurtResultEnum::enemy, "hurt", 70, 0.7f},
+                    HurtCase{"WorldFighterHurtByAnyTeam", TeamEnum::world, TeamEnum::team0, 30,
+                             false, false, HurtResultEnum::enemy, "hurt", 70, 0.7f},
+                    HurtCase{"WorldHurtsWorld", TeamEnum::world, TeamEnum::world, 30, false, false,
+                             HurtResultEnum::enemy, "hurt", 70, 0.7f},
+                    HurtCase{"ExactlyZeroKillsWithoutHurt", TeamEnum::team1, TeamEnum::team2, 100,
+                             false, false, HurtResultEnum::kill, "death", 0, 0},
+                    HurtCase{"OverkillKeepsNegativeHealth", TeamEnum::team1, TeamEnum::team2, 250,
+                             false, false, HurtResultEnum::kill, "death", -150, 0},
+                    HurtCase{"ImmortalTakesNothing", TeamEnum::team1, TeamEnum::team2, 500, true,
+                             false, HurtResultEnum::enemy, "hurt", 100, 1}),
     [](const testing::TestParamInfo<HurtCase>& info) { return std::string(info.param.name); });
 
 TEST(Health, TwoHitsOfSixtyHurtThenKill) {
@@ -187,8 +186,10 @@ class HealthHeal : public testing::TestWithParam<HealCase> {};
 TEST_P(HealthHeal, AnswersAndRaises) {
     const HealCase& c = GetParam();
     Fighter f;
-    if (c.damageFirst > 0) f.health->Hurt(Damage(TeamEnum::team2, c.damageFirst));
-    if (c.dead) f.health->Kill();
+    if (c.damageFirst > 0)
+        f.health->Hurt(Damage(TeamEnum::team2, c.damageFirst));
+    if (c.dead)
+        f.health->Kill();
     const float percentBefore = f.health->HealthPercent();
     const float healthBefore = f.health->CurrentHealth();
     f.events.clear();
@@ -209,12 +210,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "heal", 80},
         HealCase{"OverMaximumIsCapped", 30, TeamEnum::team1, 50, false, HealResultEnum::full,
                  "fullHeal", 100},
-        HealCase{"OtherTeamIsEnemy", 30, TeamEnum::team2, 10, false, HealResultEnum::enemy, "",
+        HealCase{"OtherTeamIsEnemy", 30, TeamEnum::team2, 10, false, HealResultEnum::enemy, "", 70},
+        HealCase{"WorldHealerIsEnemyToo", 30, TeamEnum::world, 10, false, HealResultEnum::enemy, "",
                  70},
-        HealCase{"WorldHealerIsEnemyToo", 30, TeamEnum::world, 10, false,
-                 HealResultEnum::enemy, "", 70},
-        HealCase{"DeadCannotBeHealed", 30, TeamEnum::team1, 10, true, HealResultEnum::dead, "",
-                 0}),
+        HealCase{"DeadCannotBeHealed", 30, TeamEnum::team1, 10, true, HealResultEnum::dead, "", 0}),
     [](const testing::TestParamInfo<HealCase>& info) { return std::string(info.param.name); });
 
 TEST(Health, ResurrectBringsBackAtFullHealthOnOldTeam) {
@@ -295,9 +294,9 @@ TEST(HitBox, ForwardsToNearestOwnerHealth) {
     HitBox* box = hand->AddComponent<HitBox>();
     ASSERT_EQ(box->health.Get(), boxed.health);
 
-    const std::vector<DamageStruct> hits = {Damage(TeamEnum::team1, 10), Damage(TeamEnum::team2, 60),
-                                            Damage(TeamEnum::world, 50),
-                                            Damage(TeamEnum::team2, 5)};
+    const std::vector<DamageStruct> hits = {
+        Damage(TeamEnum::team1, 10), Damage(TeamEnum::team2, 60), Damage(TeamEnum::world, 50),
+        Damage(TeamEnum::team2, 5)};
     for (const DamageStruct& ds : hits) {
         EXPECT_EQ(box->Hurt(ds), direct.health->Hurt(ds));
         EXPECT_EQ(box->IsAlive(), direct.health->IsAlive());

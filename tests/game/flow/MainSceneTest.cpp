@@ -56,7 +56,7 @@ TEST_F(MainSceneTest, LoadsHeadlessIntoTheStartPhaseOnTheFirstLevel) {
     Load();
     ASSERT_NE(LevelManager::Default(), nullptr);
     EXPECT_EQ(LevelManager::Default()->CurrentLevelIndex, 0);
-    EXPECT_EQ(LevelManager::Default()->CurrentLevelRoot()->name(), "Level01");
+    EXPECT_EQ(LevelManager::Default()->CurrentLevelRoot()->name(), "BattleLevel01");
     EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Start);
     EXPECT_TRUE(Object("Canvas/StartPanel").activeSelf());
     EXPECT_FALSE(Object("Canvas/WinPanel").activeSelf());
@@ -78,7 +78,14 @@ TEST_F(MainSceneTest, LoadsHeadlessIntoTheStartPhaseOnTheFirstLevel) {
 
 TEST_F(MainSceneTest, TapToStartMovesToTheBattleAndTheBrainArrivesAtItsCamera) {
     Load();
-    engine::Tap(world(), {540, 1500});
+    // The start control only opens with a fighter on the board.
+    const glm::vec2 add = Object("Canvas/StartPanel/AddButton")
+                              .GetComponent<engine::RectTransform>()
+                              ->GetScreenRect()
+                              .center();
+    engine::Tap(world(), add);
+    world().RunFor(0.2f);
+    engine::Tap(world(), {540, 1800});
     EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Process);
     EXPECT_EQ(CameraSystem::Default()->CurentState(), CameraState::Process);
     EXPECT_EQ((*CameraSystem::Default())[CameraState::Process]->Priority(), 1);
@@ -133,7 +140,7 @@ TEST_F(MainSceneTest, NextTappedTwiceAdvancesOneLevelBehindTheCover) {
     EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Start);
     EXPECT_EQ(CameraSystem::Default()->CurentState(), CameraState::Start);
     EXPECT_EQ(levels.CurrentLevelIndex, 1);
-    EXPECT_EQ(levels.CurrentLevelRoot()->name(), "Level02");
+    EXPECT_EQ(levels.CurrentLevelRoot()->name(), "BattleLevel02");
 
     float openedAt = -1.0f;
     for (int i = 0; i < 60 && openedAt < 0.0f; ++i) {

@@ -24,7 +24,8 @@ class RecordingProjectile final : public Projectile {
 public:
     static inline std::vector<std::string>* log = nullptr;
     void ProcessResult(HurtResultEnum r, engine::Collider*, const engine::RaycastHit&) override {
-        if (log) log->push_back("react " + std::to_string(static_cast<int>(r)));
+        if (log)
+            log->push_back("react " + std::to_string(static_cast<int>(r)));
     }
 };
 RAGMERGE_REGISTER_COMPONENT(RecordingProjectile)
@@ -43,8 +44,8 @@ protected:
 
 TEST_F(ProjectileCoreTest, EveryReportIsOneAttemptAnnouncedBeforeTheKindReacts) {
     RecordingProjectile::log = &log;
-    auto* shot = dynamic_cast<RecordingProjectile*>(
-        Launch(Template<RecordingProjectile>("rec"), {0, 0, -5}, {0, 0, 5}, 1.0f, TeamEnum::team0, 40.0f));
+    auto* shot = dynamic_cast<RecordingProjectile*>(Launch(
+        Template<RecordingProjectile>("rec"), {0, 0, -5}, {0, 0, 5}, 1.0f, TeamEnum::team0, 40.0f));
     shot->mass = 0.0f;  // the record keeps it at 0.001
     shot->OnHit.Add([this](HurtResultEnum r) { log.push_back(Said("hit", r)); });
     Target wall = MakeTarget({5, 0, 0}, TeamEnum::world, 0.0f);
@@ -78,8 +79,10 @@ TEST_F(ProjectileCoreTest, EveryReportIsOneAttemptAnnouncedBeforeTheKindReacts) 
     for (const Case& c : cases) {
         log.clear();
         shot->ProcessHit(c.collider, hit);
-        EXPECT_EQ(log, (std::vector<std::string>{Said("hit", c.expected), Said("react", c.expected)}));
-        if (c.health) EXPECT_FLOAT_EQ(c.health->CurrentHealth(), c.healthAfter);
+        EXPECT_EQ(log,
+                  (std::vector<std::string>{Said("hit", c.expected), Said("react", c.expected)}));
+        if (c.health)
+            EXPECT_FLOAT_EQ(c.health->CurrentHealth(), c.healthAfter);
     }
     ASSERT_EQ(received.size(), 2u);
     EXPECT_FLOAT_EQ(received[0].mass, 0.001f);
@@ -90,11 +93,12 @@ TEST_F(ProjectileCoreTest, EveryReportIsOneAttemptAnnouncedBeforeTheKindReacts) 
 }
 
 TEST_F(ProjectileCoreTest, RayDetectorHurtsOnEveryStepWhileTouchingThenAnswersDead) {
-    Projectile* shotTemplate = Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(
-        "ray", false, [&](ProjectilePusher&, ProjectileMover&, ProjectileRayCastDetector* d) {
-            d->targetMask = 1u << Layer("Fighters");
-            d->rayLength = 1.0f;
-        });
+    Projectile* shotTemplate =
+        Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(
+            "ray", false, [&](ProjectilePusher&, ProjectileMover&, ProjectileRayCastDetector* d) {
+                d->targetMask = 1u << Layer("Fighters");
+                d->rayLength = 1.0f;
+            });
     Target enemy = MakeTarget({0, 1, 0.9f}, TeamEnum::team1, 100.0f, 1000.0f);
     Frames(1);
     // At rest, its ray on the target's face.
@@ -126,7 +130,8 @@ TEST_F(ProjectileCoreTest, PushIsFlightVelocityTimesMassAndDoubledByAKill) {
         shotTemplate->forceMode = c.mode;
         shotTemplate->mass = 1.0f;
         Target body = MakeTarget({3, 0, 0}, TeamEnum::team1, 0.0f, 2.0f);
-        auto* shot = dynamic_cast<ProjectilePusher*>(Launch(shotTemplate, {0, 0, 0}, {3, 0, 0}, 5.0f));
+        auto* shot =
+            dynamic_cast<ProjectilePusher*>(Launch(shotTemplate, {0, 0, 0}, {3, 0, 0}, 5.0f));
         engine::RaycastHit hit{};
         hit.point = body.body->worldCenterOfMass();
         shot->ProcessResult(c.result, body.collider, hit);
@@ -135,7 +140,8 @@ TEST_F(ProjectileCoreTest, PushIsFlightVelocityTimesMassAndDoubledByAKill) {
         world().DestroyImmediate(body.object);
     }
     // A static collider is remembered but never pushed.
-    auto* shot = dynamic_cast<ProjectilePusher*>(Launch(Template<ProjectilePusher>("static"), {0, 0, 0}, {3, 0, 0}, 5.0f));
+    auto* shot = dynamic_cast<ProjectilePusher*>(
+        Launch(Template<ProjectilePusher>("static"), {0, 0, 0}, {3, 0, 0}, 5.0f));
     Target wall = MakeTarget({3, 0, 0}, TeamEnum::world, 0.0f);
     shot->ProcessResult(HurtResultEnum::miss, wall.collider, engine::RaycastHit{});
     EXPECT_EQ(shot->targetCollider.Get(), wall.collider);
@@ -157,9 +163,12 @@ TEST_F(ProjectileCoreTest, CollisionDetectorNeedsTheMaskToEqualTwoToTheLayerPlus
     };
     int n = 0;
     for (const Case& c : cases) {
-        auto* shotTemplate = Template<ProjectilePusher, ProjectileMover, ProjectileCollisionDetector>(
-            "col" + std::to_string(n++), true,
-            [&](ProjectilePusher&, ProjectileMover&, ProjectileCollisionDetector* d) { d->targetMask = c.mask; });
+        auto* shotTemplate =
+            Template<ProjectilePusher, ProjectileMover, ProjectileCollisionDetector>(
+                "col" + std::to_string(n++), true,
+                [&](ProjectilePusher&, ProjectileMover&, ProjectileCollisionDetector* d) {
+                    d->targetMask = c.mask;
+                });
         Target floor = MakeTarget({0, -0.5f, 0}, TeamEnum::team1, 100.0f, 0.0f, {4, 1, 4});
         Frames(1);
         Projectile* shot = Launch(shotTemplate, {0, 0.3f, 0}, {0, -1, 0}, 1.0f);
@@ -194,12 +203,14 @@ TEST_F(ProjectileCoreTest, CollisionDetectorNeedsTheMaskToEqualTwoToTheLayerPlus
 TEST_F(ProjectileCoreTest, LifeTimeEndsAtTheFirstLateStepAtOrAfterItAndLeavesACleanObject) {
     struct Case {
         float timeToPush;
-        int framesAlive;  // frames of 1/60 s still out after the pop
-    } cases[] = {{0.0f, 0}, {0.5f, 29}};
+        int framesAlive;     // frames of 1/60 s certainly still out after the pop
+        int framesToReturn;  // then gone after at most this many more
+    } cases[] = {{0.0f, 0, 1}, {0.5f, 29, 2}};
     int n = 0;
     for (const Case& c : cases) {
         const std::string spec = "life" + std::to_string(n++);
-        auto* shotTemplate = Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(spec);
+        auto* shotTemplate =
+            Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(spec);
         shotTemplate->gameObject().AddComponent<ProjectileLifeCycle>()->timeToPush = c.timeToPush;
         Projectile* shot = Launch(shotTemplate, {0, 5, 0}, {0, 5, 5}, 1.0f, TeamEnum::team1, 33.0f);
         // Stuck-like state that the return must undo.
@@ -210,7 +221,7 @@ TEST_F(ProjectileCoreTest, LifeTimeEndsAtTheFirstLateStepAtOrAfterItAndLeavesACl
             Frames(1);
             ASSERT_TRUE(shot->gameObject().activeSelf()) << c.timeToPush << " frame " << i;
         }
-        Frames(2);
+        Frames(c.framesToReturn);
         EXPECT_FALSE(shot->gameObject().activeSelf()) << c.timeToPush;
         EXPECT_EQ(pools->FindPool("ProjectilePusher" + spec)->WaitingCount(), 1u);
         EXPECT_EQ(shot->team, TeamEnum::world);

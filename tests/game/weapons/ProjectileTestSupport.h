@@ -73,7 +73,7 @@ protected:
     // `gravity`), mover M and, unless D is void, detector D.
     template <class K, class M = ProjectileMover, class D = void>
     K* Template(const std::string& specifier, bool gravity = false,
-                const std::function<void(K&, M&, D*)>& setup = {}) {
+                const std::type_identity_t<std::function<void(K&, M&, D*)>>& setup = {}) {
         engine::GameObject* go = world().CreateTemplateObject("Shot_" + specifier, nullptr);
         go->SetLayer(Layer("Projectiles"));
         auto* body = go->AddComponent<engine::Rigidbody>();
@@ -83,12 +83,14 @@ protected:
         K* kind = go->AddComponent<K>();
         M* mover = go->AddComponent<M>();
         D* detector = nullptr;
-        if constexpr (!std::is_void_v<D>) detector = go->AddComponent<D>();
+        if constexpr (!std::is_void_v<D>)
+            detector = go->AddComponent<D>();
         kind->specifier = specifier;
         kind->rig = body;
         kind->mover = mover;
         mover->rig = body;
-        if (setup) setup(*kind, *mover, detector);
+        if (setup)
+            setup(*kind, *mover, detector);
         return kind;
     }
 

@@ -35,7 +35,8 @@ protected:
             w.damage = 25.0f;
             w.speed = 12.0f;
             w.owner = owner;
-            if (more) more(w);
+            if (more)
+                more(w);
             w.OnInitShoot.Add([this] { log.push_back("init"); });
             w.OnShoot.Add([this] { log.push_back("shoot"); });
         });
@@ -87,30 +88,32 @@ void RunTable(WeaponShooter* w, const std::vector<Row>& rows,
 
 TEST_F(ShooterTest, WindUpStateTable) {
     WeaponShooter* w = Shooter(0.5f);  // cool-down 1 s
-    RunTable(w,
-             {
-                 {0.0f, true, State::initiated, {"init"}},   // ended: the wind-up begins
-                 {0.25f, true, State::initiated, {}},        // early: nothing
-                 {0.26f, true, State::process, {"shoot"}},   // launch; cool-down from now
-                 {0.5f, true, State::unready, {}},           // cool-down running
-                 {0.52f, true, State::initiated, {"init"}},  // process: a new wind-up
-                 {0.0f, false, State::unready, {}},          // released: the pending shot is lost
-                 {0.0f, true, State::initiated, {"init"}},   // unready: begins again
-             },
-             [this](float s) { Advance(s); }, log, from, aim);
+    RunTable(
+        w,
+        {
+            {0.0f, true, State::initiated, {"init"}},   // ended: the wind-up begins
+            {0.25f, true, State::initiated, {}},        // early: nothing
+            {0.26f, true, State::process, {"shoot"}},   // launch; cool-down from now
+            {0.5f, true, State::unready, {}},           // cool-down running
+            {0.52f, true, State::initiated, {"init"}},  // process: a new wind-up
+            {0.0f, false, State::unready, {}},          // released: the pending shot is lost
+            {0.0f, true, State::initiated, {"init"}},   // unready: begins again
+        },
+        [this](float s) { Advance(s); }, log, from, aim);
     EXPECT_EQ(Shots().size(), 1u);
 }
 
 TEST_F(ShooterTest, NoWindUpLaunchesInTheSameCall) {
     WeaponShooter* w = Shooter(0.0f, 2.0f);  // cool-down 0.5 s
-    RunTable(w,
-             {
-                 {0.0f, true, State::process, {"init", "shoot"}},
-                 {0.25f, true, State::unready, {}},
-                 {0.26f, true, State::process, {"init", "shoot"}},
-                 {0.5f, false, State::unready, {}},
-             },
-             [this](float s) { Advance(s); }, log, from, aim);
+    RunTable(
+        w,
+        {
+            {0.0f, true, State::process, {"init", "shoot"}},
+            {0.25f, true, State::unready, {}},
+            {0.26f, true, State::process, {"init", "shoot"}},
+            {0.5f, false, State::unready, {}},
+        },
+        [this](float s) { Advance(s); }, log, from, aim);
     EXPECT_EQ(Shots().size(), 2u);
 }
 
@@ -172,7 +175,8 @@ TEST_F(ShooterTest, FirstShotIsExactThenEachIsSpreadByAtMostTheGrownSpreadUpToTh
         const float off = engine::Angle(shot->Direction(), aimed);
         // Three angles within +-spread/2 turn by at most spread * sqrt(3) / 2.
         EXPECT_LE(off, before * 0.8661f + 1e-3f) << "shot " << i;
-        if (i == 0) EXPECT_LT(off, 1e-3f);
+        if (i == 0)
+            EXPECT_LT(off, 1e-3f);
         largest = std::max(largest, off);
         // The aimed distance, along the spread direction.
         const glm::vec3 target = shot->mover->target;
@@ -193,7 +197,7 @@ struct DecayCase {
     float startSpread;
     bool triggerHeld;
     float coolDownLeft;
-    float after1s;     // spread after one second of game time
+    float after1s;  // spread after one second of game time
     bool enabledAfter;
 };
 

@@ -1,0 +1,178 @@
+#include "game/tools/Autoplayer.h"
+
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "engine/input/InputDriver.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEventSystem.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
+#include "game/battlefield/RecipeListAsset.h"
+#include "game/characters/Character.h"
+#include "game/flow/GameData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/ui_main/UIButtonSwitchPanel.h"
+#include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
+#include "game/flow/ui_main/UIManager.h"
+#include "game/ui/InputController.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UIStartPanel.h"
+
+namespace {
+
+using Orlath::UI::Main::UIManager;
+using Orlath::UI::Main::UIState;
+
+// How long the screen is watched after a phase change before acting (the camera and the
+// panels settle).
+constexpr float kSettleSeconds = 1.2f;
+constexpr float kHoldMargin = 0.2f;
+constexpr int kDragSteps = 12;
+
+bool Visible(engine::GameObject& object) {
+    return object.activeInHierarchy() && engine::CanvasGroup::EffectiveAlpha(object) > 0.9f;
+}
+
+BattlefieldArea* PlayerArea() {
+    LevelManager* levels = LevelManager::Default();
+    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
+    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
+    return master ? master->PlayerBattlefield() : nullptr;
+}
+
+}  // namespace
+
+float Autoplayer::Now() const { return world_.time().unscaledTime; }
+
+void Autoplayer::BeforeFrame() {
+    UIManager* ui = UIManager::Default();
+    const int state = ui ? static_cast<int>(ui->CurentState()) : -1;
+    if (state != lastState_) {
+        lastState_ = state;
+        stateSince_ = Now();
+    }
+    if (Now() < waitUntil_) return;
+    auto& input = world_.GetSystem<engine::InputDriver>();
+    while (!steps_.empty()) {
+        Step step = steps_.front();
+        steps_.pop_front();
+        switch (step.kind) {
+            case Step::Kind::Press:
+                input.Press(step.position);
+                break;
+            case Step::Kind::Move:
+                input.Move(step.position);
+                break;
+            case Step::Kind::Release:
+                input.Release(step.position);
+                break;
+            case Step::Kind::Wait:
+                waitUntil_ = Now() + step.seconds;
+                return;
+        }
+    }
+    if (Now() - stateSince_ < kSettleSeconds) return;
+    Plan();
+}
+
+void Autoplayer::Plan() {
+    UIManager* ui = UIManager::Default();
+    if (ui == nullptr) return;
+    switch (ui->CurentState()) {
+        case UIState::Start:
+            if (PlanPurchase() || PlanMerge() || PlanStart()) return;
+            break;
+        case UIState::Win:
+        case UIState::Fail:
+            PlanResult();
+            break;
+        default:
+            break;
+    }
+}
+
+void Autoplayer::Tap(glm::vec2 position, float settleSeconds) {
+    steps_.push_back({Step::Kind::Press, position, 0.0f});
+    steps_.push_back({Step::Kind::Wait, {}, 0.0f});
+    steps_.push_back({Step::Kind::Release, position, 0.0f});
+    steps_.push_back({Step::Kind::Wait, {}, settleSeconds});
+}
+
+bool Autoplayer::PlanPurchase() {
+    auto* panel = world_.FindObjectOfType<UIStartPanel>();
+    UIButton* add = panel ? panel->AddButton() : nullptr;
+    if (add == nullptr || !Visible(add->gameObject()) || !add->Interactable()) return false;
+    Tap(engine::RectTransform::ScreenRectOf(add->gameObject()).center(), 0.3f);
+    ++purchases_;
+    return true;
+}
+
+bool Autoplayer::PlanMerge() {
+    BattlefieldArea* area = PlayerArea();
+    GameData* data = GameData::Default();
+    engine::Camera* camera = engine::Camera::main(world_);
+    if (area == nullptr || data == nullptr || !data->mergeRecipeList || camera == nullptr) return false;
+    for (int i = 0; i < area->CellCount(); ++i) {
+        BattlefieldCell* a = area->GetCell(i);
+        if (a == nullptr || !a->hasCharacter || !a->character) continue;
+        if (!data->mergeRecipeList->ContainRecept(*a->character)) continue;
+        for (int j = i + 1; j < area->CellCount(); ++j) {
+            BattlefieldCell* b = area->GetCell(j);
+            if (b == nullptr || !b->hasCharacter || !b->character) continue;
+            if (b->character->specifier != a->character->specifier) continue;
+            const glm::vec2 from(camera->WorldToScreenPoint(a->position));
+            const glm::vec2 to(camera->WorldToScreenPoint(b->position));
+            steps_.push_back({Step::Kind::Press, from, 0.0f});
+            steps_.push_back({Step::Kind::Wait, {}, data->timeToSelect + kHoldMargin});
+            for (int s = 1; s <= kDragSteps; ++s) {
+                const float t = static_cast<float>(s) / kDragSteps;
+                steps_.push_back({Step::Kind::Move, from + (to - from) * t, 0.0f});
+                steps_.push_back({Step::Kind::Wait, {}, 0.04f});
+            }
+            steps_.push_back({Step::Kind::Wait, {}, 0.8f});
+            steps_.push_back({Step::Kind::Release, to, 0.0f});
+            steps_.push_back({Step::Kind::Wait, {}, 0.6f});
+            ++merges_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::PlanStart() {
+    BattlefieldArea* area = PlayerArea();
+    if (area == nullptr || !area->HasAlive()) return false;
+    // A spot of the bare input surface: no button over it and away from the board.
+    const glm::vec2 screen(world_.screenSize());
+    auto& events = world_.GetSystem<engine::UIEventSystem>();
+    for (float y : {0.92f, 0.85f, 0.78f, 0.70f}) {
+        for (float x : {0.5f, 0.25f, 0.75f}) {
+            const glm::vec2 point(screen.x * x, screen.y * y);
+            engine::Graphic* top = events.Raycast(point);
+            if (top == nullptr || top->GetComponent<InputController>() == nullptr) continue;
+            Tap(point, 1.0f);
+            ++battlesStarted_;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::PlanResult() {
+    std::vector<Orlath::UI::Elements::UIButtonSwitchPanel*> buttons;
+    for (engine::GameObject* root : world_.RootObjects())
+        root->GetComponentsInChildren(buttons);
+    for (auto* button : buttons) {
+        if (dynamic_cast<Orlath::UI::Elements::UIButtonSwitchPanelScreenTap*>(button)) continue;
+        if (!Visible(button->gameObject()) || !button->Interactable()) continue;
+        Tap(engine::RectTransform::ScreenRectOf(button->gameObject()).center(), 1.0f);
+        ++resultsPressed_;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <deque>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class World;
+}
+
+// A scripted player for headless runs and tests. It looks at the screen as a person would
+// (which buttons show, where fighters stand) and acts only by pressing, moving and releasing
+// the pointer through the input driver: buys while it can, drags equal fighters onto each
+// other, taps to start, and presses the result panel's button.
+class Autoplayer {
+public:
+    explicit Autoplayer(engine::World& world) : world_(world) {}
+
+    // Call once before each frame.
+    void BeforeFrame();
+
+    int purchases() const { return purchases_; }
+    int merges() const { return merges_; }
+    int battlesStarted() const { return battlesStarted_; }
+    int resultsPressed() const { return resultsPressed_; }
+
+private:
+    struct Step {
+        enum class Kind { Press, Move, Release, Wait } kind;
+        glm::vec2 position{0.0f};
+        float seconds = 0.0f;
+    };
+
+    void Plan();
+    bool PlanPurchase();
+    bool PlanMerge();
+    bool PlanStart();
+    bool PlanResult();
+    void Tap(glm::vec2 position, float settleSeconds);
+    float Now() const;
+
+    engine::World& world_;
+    std::deque<Step> steps_;
+    float waitUntil_ = 0.0f;
+    int lastState_ = -1;
+    float stateSince_ = 0.0f;
+    int purchases_ = 0;
+    int merges_ = 0;
+    int battlesStarted_ = 0;
+    int resultsPressed_ = 0;
+};

@@ -1,0 +1,233 @@
+#include "game/ui/UIStartPanel.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "game/battlefield/BattleMover.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
+#include "game/characters/Character.h"
+#include "game/flow/GameData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/MoneyService.h"
+#include "game/flow/PartyManager.h"
+#include "game/ui/InputController.h"
+#include "game/ui/UIButton.h"
+
+RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
+
+namespace {
+
+constexpr float kCastRadius = 0.25f;
+constexpr float kCastDistance = 1000.0f;
+const engine::Color kSearchColor(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
+const engine::Color kPickedColor(0.0f, 1.0f, 0.0f, 1.0f);
+
+LevelMaster* CurrentLevelMaster() {
+    LevelManager* levels = LevelManager::Default();
+    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
+    return root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
+}
+
+}  // namespace
+
+void UIStartPanel::Fields(engine::FieldVisitor& v) {
+    Panel::Fields(v);
+    FIELD(v, isActive);
+    FIELD(v, startButton);
+    FIELD(v, addButton);
+    FIELD(v, selectLayer);
+    FIELD(v, moveLayer);
+}
+
+void UIStartPanel::Awake() {
+    if (InputController* input = InputController::Default()) {
+        input->PointerDown.Add(this, &UIStartPanel::PointerDown);
+        subscribedToInput_ = true;
+    }
+}
+
+void UIStartPanel::Start() {
+    Panel::Start();
+    // A scene that creates the input controller after this panel still gets its touches.
+    if (!subscribedToInput_ && InputController::Default()) {
+        InputController::Default()->PointerDown.Add(this, &UIStartPanel::PointerDown);
+        subscribedToInput_ = true;
+    }
+    cam = engine::Camera::main(world());
+    if (startButton) startButton->ReplaceListener([this] { OnStartButtonClick(); });
+    if (addButton) addButton->ReplaceListener([this] { OnSpawnButtonClick(); });
+    if (LevelManager* levels = LevelManager::Default()) {
+        levels->OnLevelLoaded.Add(this, &UIStartPanel::OnLevelLoaded);
+        subscribedToLevels_ = true;
+    }
+    // The level placed before this panel's first frame counts as loaded.
+    RefreshLevel();
+}
+
+void UIStartPanel::OnDestroy() {
+    if (subscribedToInput_ && InputController::Default())
+        InputController::Default()->PointerDown.Remove(this, &UIStartPanel::PointerDown);
+    if (subscribedToLevels_ && LevelManager::Default())
+        LevelManager::Default()->OnLevelLoaded.Remove(this, &UIStartPanel::OnLevelLoaded);
+    Panel::OnDestroy();
+}
+
+void UIStartPanel::RefreshLevel() {
+    LevelMaster* master = CurrentLevelMaster();
+    area = master ? master->PlayerBattlefield() : nullptr;
+    mover = master ? master->BattleMover() : nullptr;
+}
+
+void UIStartPanel::OnLevelLoaded() {
+    RefreshLevel();
+    SetAddInteractable(AddButtonCheck());
+}
+
+void UIStartPanel::ShowPanel(bool animate) {
+    Panel::ShowPanel(animate);
+    RefreshLevel();
+    if (startButton) startButton->SetInteractable(area && area->HasAlive());
+    SetAddInteractable(AddButtonCheck());
+}
+
+void UIStartPanel::HidePanel() { Panel::HidePanel(); }
+
+void UIStartPanel::PointerDown() { startClickTime = world().time().time; }
+
+void UIStartPanel::SetAddInteractable(bool value) {
+    if (addButton) addButton->SetInteractable(value);
+}
+
+int UIStartPanel::MoneyForCharacter() const {
+    GameData* data = GameData::Default();
+    PartyManager* party = PartyManager::Default();
+    if (data == nullptr) return 0;
+    return data->PriceForPurchase(party ? party->GetCharacterBuyCount() : 0);
+}
+
+bool UIStartPanel::AddButtonCheck() const {
+    MoneyService* money = MoneyService::Default();
+    return area && area->HasEmptyCells() && money && money->GetMoney() >= MoneyForCharacter();
+}
+
+void UIStartPanel::LateUpdate() {
+    if (!isActive) return;
+    InputController* input = InputController::Default();
+    if (input && input->IsTouch() && mover && !mover->InMove() && !mover->InMerge()) {
+        engine::RaycastHit hit;
+        if (!Raycast(hit)) {
+            TrySelect();
+            return;
+        }
+        if (!hasCharacter) TryFindCharacter(hit);
+        if (hasSelect && area) {
+            to = area->GetClosestCell(hit.point);
+            mover->DirectMove(character.Get(), hit.point, from, to);
+        }
+        return;
+    }
+    Release();
+}
+
+bool UIStartPanel::Raycast(engine::RaycastHit& hit) {
+    InputController* input = InputController::Default();
+    const glm::vec2 position = input ? input->Position() : glm::vec2(0.0f);
+    const glm::vec2 screen = glm::vec2(world().screenSize());
+    const glm::vec3 d((position.x - lastPositionInput.x) / screen.x,
+                      (position.y - lastPositionInput.y) / screen.y, 0.0f);
+    const float threshold = GameData::Default() ? GameData::Default()->distanceToRecast : 0.0f;
+    if (glm::dot(d, d) < threshold * threshold) {
+        hit = {};
+        return false;
+    }
+    const engine::LayerMask mask = hasCharacter ? moveLayer : selectLayer;
+    lastPositionInput = position;
+    bool found = false;
+    if (cam) {
+        engine::Ray ray = cam->ScreenPointToRay(position);
+        found = engine::Physics::SphereCast(world(), ray.origin, kCastRadius, ray.direction, hit,
+                                            kCastDistance, mask);
+    }
+    lastTouchTime = world().time().time;
+    return found;
+}
+
+void UIStartPanel::TryFindCharacter(const engine::RaycastHit& hit) {
+    if (!area || !area->ContainsPoint(hit.point)) return;
+    from = area->GetClosestCell(hit.point);
+    if (from == nullptr) return;
+    if (mover) mover->MoveSelected(from->position, kSearchColor);
+    if (from->hasCharacter && from->character) {
+        hasCharacter = true;
+        character = from->character.Get();
+    } else {
+        hasCharacter = false;
+        character = nullptr;
+    }
+}
+
+void UIStartPanel::TrySelect() {
+    if (hasSelect || !hasCharacter || !mover || mover->InDirect()) return;
+    const float timeToSelect = GameData::Default() ? GameData::Default()->timeToSelect : 0.25f;
+    if (world().time().time - lastTouchTime < timeToSelect) return;
+    if (!character) return;
+    hasSelect = true;
+    SetAddInteractable(false);
+    character->Select();
+    if (area) from = area->GetClosestCell(character->transform().position());
+    if (from) mover->MoveSelected(from->position, kPickedColor);
+    mover->Select();
+}
+
+void UIStartPanel::Release() {
+    if (hasSelect && character && character->gameObject().activeInHierarchy()) character->Unselect();
+    if (mover) {
+        mover->StopSelected();
+        if (mover->InDirect()) mover->DirectStop();
+    }
+    SetAddInteractable(AddButtonCheck());
+    hasCharacter = false;
+    hasSelect = false;
+    lastPositionInput = {-1000.0f, 0.0f};
+}
+
+void UIStartPanel::OnSpawnButtonClick() {
+    MoneyService* money = MoneyService::Default();
+    GameData* data = GameData::Default();
+    const int price = MoneyForCharacter();
+    if (money == nullptr || data == nullptr || money->GetMoney() < price) return;
+    if (mover && mover->IsWork()) return;
+    if (area) area->SpawnCharacter(data->startCharacter.Get());
+    money->SpendMoney(price);
+    if (PartyManager* party = PartyManager::Default()) {
+        party->AddCharacterBuyCount();
+        party->Save();
+    }
+    if (addButton) addButton->Click();
+    SetAddInteractable(AddButtonCheck());
+    if (startButton) startButton->SetInteractable(true);
+}
+
+void UIStartPanel::OnStartButtonClick() {
+    const float window = GameData::Default() ? GameData::Default()->timeWhenEndTouchToClick : 0.05f;
+    if (world().time().time >= startClickTime + window) return;
+    if (!startButton || !startButton->Interactable()) return;
+    if (hasCharacter) return;
+    if (mover && (mover->InMove() || mover->InMerge())) return;
+    if (LevelMaster* master = CurrentLevelMaster()) master->InitBattle();
+    SetAddInteractable(false);
+    startButton->Click();
+}
+
+void UIStartPanel::OnMerge() { SetAddInteractable(AddButtonCheck()); }
+
+void UIStartPanel::SpawnAll() {
+    GameData* data = GameData::Default();
+    if (!area || data == nullptr) return;
+    while (area->SpawnCharacter(data->startCharacter.Get())) {
+    }
+    SetAddInteractable(false);
+    if (startButton) startButton->SetInteractable(true);
+}

@@ -1,0 +1,164 @@
+// The whole loop through the real input path: buy, merge by dragging, start, fight, win, go on.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/World.h"
+#include "engine/input/InputDriver.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
+#include "game/characters/Character.h"
+#include "game/flow/GameData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/MoneyService.h"
+#include "game/flow/ui_main/UIManager.h"
+#include "game/tools/Autoplayer.h"
+#include "game/ui/UIButton.h"
+#include "game/ui/UIStartPanel.h"
+
+namespace {
+
+using Orlath::UI::Main::UIManager;
+using Orlath::UI::Main::UIState;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class FullLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::SetCurrent(prefs.get());
+        engine::Analytics::SetSink(&analytics);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+
+    void StartProgram() {
+        world.reset();
+        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
+        std::string error;
+        ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        Run(1.5f);
+    }
+
+    void Run(float seconds) { world->RunFor(seconds, kFrame); }
+
+    // Runs until `done` holds or the game-time limit passes; answers whether it held.
+    bool RunUntil(const std::function<bool()>& done, float limitSeconds) {
+        const float end = world->time().time + limitSeconds;
+        while (!done() && world->time().time < end) world->Tick(kFrame);
+        return done();
+    }
+
+    engine::InputDriver& input() { return world->GetSystem<engine::InputDriver>(); }
+
+    BattlefieldArea& PlayerArea() {
+        engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
+        return *root->GetComponentInChildren<LevelMaster>()->PlayerBattlefield();
+    }
+
+    glm::vec2 ScreenOf(const glm::vec3& point) {
+        return glm::vec2(engine::Camera::main(*world)->WorldToScreenPoint(point));
+    }
+
+    void TapButton(UIButton& button) {
+        engine::Tap(*world, engine::RectTransform::ScreenRectOf(button.gameObject()).center());
+        Run(0.3f);
+    }
+
+    UIState State() { return UIManager::Default()->CurentState(); }
+
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::MemoryAnalyticsSink analytics;
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {
+    prefs->SetInt("MoneyCount", 200);
+    StartProgram();
+    auto* panel = world->FindObjectOfType<UIStartPanel>();
+    ASSERT_NE(panel, nullptr);
+    TapButton(*panel->AddButton());
+    TapButton(*panel->AddButton());
+    EXPECT_EQ(MoneyService::Default()->GetMoney(), 200 - 10 - 138);
+
+    BattlefieldArea& area = PlayerArea();
+    BattlefieldCell* a = area.GetCell(0);
+    BattlefieldCell* b = area.GetCell(1);
+    ASSERT_TRUE(a->hasCharacter && b->hasCharacter);
+    const std::string bought = a->character->specifier;
+
+    // Hold on the first fighter until it is picked up, then drag it onto its twin.
+    const glm::vec2 from = ScreenOf(a->position), to = ScreenOf(b->position);
+    input().Press(from);
+    Run(GameData::Default()->timeToSelect + 0.2f);
+    for (int i = 1; i <= 12; ++i) {
+        input().Move(from + (to - from) * (static_cast<float>(i) / 12));
+        world->Tick(kFrame);
+    }
+    Run(1.0f);
+    input().Release(to);
+    Run(1.0f);
+    EXPECT_FALSE(a->hasCharacter);
+    ASSERT_TRUE(b->hasCharacter);
+    const std::string merged = b->character->specifier;
+    EXPECT_NE(merged, bought);
+
+    // A quick tap on the bare screen starts the battle once the camera has arrived.
+    const glm::vec2 sky(world->screenSize().x * 0.5f, world->screenSize().y * 0.92f);
+    engine::Tap(*world, sky);
+    EXPECT_EQ(State(), UIState::Process);
+    ASSERT_TRUE(RunUntil([&] { return State() == UIState::Win || State() == UIState::Fail; }, 90.0f));
+    EXPECT_EQ(State(), UIState::Win);
+    ASSERT_FALSE(analytics.Events().empty());
+
+    Run(1.5f);
+    Autoplayer player(*world);
+    ASSERT_TRUE(RunUntil([&] {
+        player.BeforeFrame();
+        return LevelManager::Default()->CurrentLevelCount() == 2 && State() == UIState::Start;
+    }, 10.0f));
+    EXPECT_EQ(player.resultsPressed(), 1);
+    Run(1.0f);
+    BattlefieldArea& next = PlayerArea();
+    ASSERT_TRUE(next.GetCell(1)->hasCharacter);
+    EXPECT_EQ(next.GetCell(1)->character->specifier, merged);
+    EXPECT_FALSE(next.GetCell(0)->hasCharacter);
+}
+
+TEST_F(FullLoopTest, AutoplayerPlaysSeveralLevelsAndTheProgressSurvivesARestart) {
+    StartProgram();
+    Autoplayer player(*world);
+    const float end = world->time().unscaledTime + 240.0f;
+    while (world->time().unscaledTime < end && LevelManager::Default()->CurrentLevelCount() < 3) {
+        player.BeforeFrame();
+        world->Tick(kFrame);
+    }
+    EXPECT_GE(LevelManager::Default()->CurrentLevelCount(), 2)
+        << "purchases " << player.purchases() << " merges " << player.merges() << " starts "
+        << player.battlesStarted() << " results " << player.resultsPressed() << " state "
+        << static_cast<int>(State());
+    EXPECT_GE(player.purchases(), 1);
+    EXPECT_GE(player.battlesStarted(), 1);
+    int levelsStarted = 0;
+    for (const auto& e : analytics.Events()) levelsStarted += e.event == "level_started";
+    EXPECT_GE(levelsStarted, 1);
+
+    const int level = LevelManager::Default()->CurrentLevelCount();
+    const int money = MoneyService::Default()->GetMoney();
+    StartProgram();
+    EXPECT_EQ(LevelManager::Default()->CurrentLevelCount(), level);
+    EXPECT_EQ(MoneyService::Default()->GetMoney(), money);
+}
+
+}  // namespace
