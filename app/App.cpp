@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "game/tools/Autoplayer.h"
 
 namespace ragmerge {
 
@@ -49,13 +51,15 @@ std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
 
 // Runs the frames of a headless run; with a screenshot the last frame is drawn offscreen.
 int RunHeadless(const engine::AppOptions& options, engine::World& world,
-                engine::OffscreenContext* offscreen, engine::GlDevice* device) {
+                engine::OffscreenContext* offscreen, engine::GlDevice* device,
+                const std::function<void()>& beforeFrame) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     // Only the last frame is ever seen, so only it is drawn.
     auto tick = [&](bool last) {
         renderer.SetDevice(last ? device : nullptr);
         if (last && offscreen != nullptr)
             offscreen->Bind();
+        beforeFrame();
         world.Tick(kHeadlessFrameSeconds);
     };
     if (options.seconds) {
@@ -77,7 +81,8 @@ int RunHeadless(const engine::AppOptions& options, engine::World& world,
 }
 
 int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, engine::GameWindow& window, engine::GlDevice& device) {
+                engine::World& world, engine::GameWindow& window, engine::GlDevice& device,
+                const std::function<void()>& beforeFrame) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     auto& input = world.GetSystem<engine::InputDriver>();
     renderer.SetDevice(&device);
@@ -134,6 +139,7 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         }
         world.SetScreenSize(window.drawableSize());
         window.BindFramebuffer();
+        beforeFrame();
         world.Tick(delta);
         ++frames;
         bool done = (options.frames && frames >= *options.frames) ||
@@ -233,14 +239,26 @@ int RunApp(const engine::AppOptions& options) {
         world.SetScreenSize(settings.screenSize);
         if (sound)
             world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
+        std::unique_ptr<Autoplayer> player;
+        const std::function<void()> beforeFrame = [&player] {
+            if (player) player->BeforeFrame();
+        };
         if (!engine::LoadScene(world, kMainScene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";
             status = 1;
-        } else if (window) {
-            status = RunWindowed(options, dataDir, world, *window, *device);
         } else {
-            // Headless: a fixed real delta keeps runs with one seed identical.
-            status = RunHeadless(options, world, offscreen.get(), device.get());
+            if (options.autoplay) player = std::make_unique<Autoplayer>(world);
+            if (window) {
+                status = RunWindowed(options, dataDir, world, *window, *device, beforeFrame);
+            } else {
+                // Headless: a fixed real delta keeps runs with one seed identical.
+                status = RunHeadless(options, world, offscreen.get(), device.get(), beforeFrame);
+            }
+            if (player) {
+                std::cout << "ragmerge: autoplay bought " << player->purchases() << ", merged "
+                          << player->merges() << ", started " << player->battlesStarted()
+                          << " battles, pressed " << player->resultsPressed() << " results\n";
+            }
         }
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);

@@ -8,15 +8,20 @@ RAGMERGE_REGISTER_COMPONENT(ActiveRagdollAnimationController)
 void ActiveRagdollAnimationController::Awake() {
     animator = GetComponentInParent<ActiveRagdollAnimator>();
     weapon = GetComponentInParent<::WeaponHolder>();
-    if (weapon) weapon->OnInitShoot.Add(this, &ActiveRagdollAnimationController::OnInitShoot);
+    if (weapon)
+        weapon->OnInitShoot.Add(this, &ActiveRagdollAnimationController::OnInitShoot);
 }
 
 void ActiveRagdollAnimationController::OnDestroy() {
-    if (weapon) weapon->OnInitShoot.Remove(this, &ActiveRagdollAnimationController::OnInitShoot);
+    if (weapon)
+        weapon->OnInitShoot.Remove(this, &ActiveRagdollAnimationController::OnInitShoot);
 }
 
 void ActiveRagdollAnimationController::Play(const std::string& animation) {
-    if (animator) animator->Play(animation);
+    if (animator)
+        animator->Play(animation);
 }
 
-void ActiveRagdollAnimationController::OnInitShoot() { Play(ATTACK_ANIM); }
+void ActiveRagdollAnimationController::OnInitShoot() {
+    Play(ATTACK_ANIM);
+}

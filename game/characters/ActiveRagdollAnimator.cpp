@@ -41,7 +41,8 @@ void ActiveRagdollAnimator::Awake() {
     // Content gives distinct names; on a clash the first entry keeps the name.
     for (const ActiveRagdollAnimatorAnimationStruct& entry : animations)
         animationMap.emplace(Lower(entry.name), entry.animation);
-    start = animations.empty() ? engine::Ref<ActiveRagdollAnimationAsset>() : animations[0].animation;
+    start =
+        animations.empty() ? engine::Ref<ActiveRagdollAnimationAsset>() : animations[0].animation;
     ResetToStart();
 }
 
@@ -54,7 +55,8 @@ void ActiveRagdollAnimator::OnDestroy() {
 
 void ActiveRagdollAnimator::Play(const std::string& animationName) {
     auto it = animationMap.find(Lower(animationName));
-    if (it == animationMap.end()) return;
+    if (it == animationMap.end())
+        return;
     current = it->second;
     time = 0.0f;
     currentKeyframe = 0;
@@ -62,7 +64,8 @@ void ActiveRagdollAnimator::Play(const std::string& animationName) {
 
 void ActiveRagdollAnimator::LateUpdate() {
     const ActiveRagdollAnimationAsset* anim = current.Get();
-    if (anim == nullptr) return;
+    if (anim == nullptr)
+        return;
     const int count = static_cast<int>(anim->keyframes.size());
     while (currentKeyframe < count && time >= anim->keyframes[currentKeyframe].time) {
         ApplyKeyframe(anim->keyframes[currentKeyframe]);
@@ -83,7 +86,8 @@ void ActiveRagdollAnimator::LateUpdate() {
 
 void ActiveRagdollAnimator::ApplyKeyframe(const ActiveRagdollAnimationKeyframe& keyframe) {
     ::ActiveRagdoll* target = ragdoll.Get();
-    if (target == nullptr) return;
+    if (target == nullptr)
+        return;
     for (const ActiveRagdollAnimationPart& part : keyframe.parts) {
         target->SetLimbOffset(part.limb, part.offset);
         target->SetLimbActive(part.limb, part.active);
@@ -96,8 +100,14 @@ void ActiveRagdollAnimator::ResetToStart() {
     currentKeyframe = 0;
 }
 
-void ActiveRagdollAnimator::OnDisable() { ResetToStart(); }
+void ActiveRagdollAnimator::OnDisable() {
+    ResetToStart();
+}
 
-void ActiveRagdollAnimator::OnDeath(DamageStruct) { SetEnabled(false); }
+void ActiveRagdollAnimator::OnDeath(DamageStruct) {
+    SetEnabled(false);
+}
 
-void ActiveRagdollAnimator::OnResurrect(HealStruct) { SetEnabled(true); }
+void ActiveRagdollAnimator::OnResurrect(HealStruct) {
+    SetEnabled(true);
+}

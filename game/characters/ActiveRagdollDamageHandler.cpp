@@ -52,7 +52,8 @@ void ActiveRagdollDamageHandler::ResetScales() {
 }
 
 void ActiveRagdollDamageHandler::OnHurt(DamageStruct ds) {
-    if (waitToGetUp) return;
+    if (waitToGetUp)
+        return;
     float scale;
     if (ds.mass >= massToFall) {
         waitToGetUp = true;
@@ -87,13 +88,14 @@ void ActiveRagdollDamageHandler::LateUpdate() {
 
 void ActiveRagdollDamageHandler::RebalanceProcess() {
     const engine::Time& clock = world().time();
-    if (waitToGetUp && clock.time < nextGetUp) return;
+    if (waitToGetUp && clock.time < nextGetUp)
+        return;
     if (rebalanceTime > timeToRebalance) {
         ResetScales();
         return;
     }
-    const float t = timeToRebalance > 0.0f ? std::clamp(rebalanceTime / timeToRebalance, 0.0f, 1.0f)
-                                           : 1.0f;
+    const float t =
+        timeToRebalance > 0.0f ? std::clamp(rebalanceTime / timeToRebalance, 0.0f, 1.0f) : 1.0f;
     if (::ActiveRagdoll* ragdoll = activeRagdoll.Get()) {
         ragdoll->SetSpineScale(engine::Lerp(spine, 1.0f, t));
         ragdoll->SetHandLScale(engine::Lerp(handL, 1.0f, t));
@@ -105,12 +107,16 @@ void ActiveRagdollDamageHandler::RebalanceProcess() {
 }
 
 void ActiveRagdollDamageHandler::OnDeath(DamageStruct) {
-    if (activeRagdoll) activeRagdoll->SetEnabled(false);
+    if (activeRagdoll)
+        activeRagdoll->SetEnabled(false);
     ResetScales();
 }
 
 void ActiveRagdollDamageHandler::OnResurrect(HealStruct) {
-    if (activeRagdoll) activeRagdoll->SetEnabled(true);
+    if (activeRagdoll)
+        activeRagdoll->SetEnabled(true);
 }
 
-void ActiveRagdollDamageHandler::OnDisable() { ResetScales(); }
+void ActiveRagdollDamageHandler::OnDisable() {
+    ResetScales();
+}

@@ -56,16 +56,20 @@ void CharacterHealthBar::LateUpdate() {
 }
 
 void CharacterHealthBar::Follow() {
-    if (origin) transform().SetPosition(origin->position() + offset);
+    if (origin)
+        transform().SetPosition(origin->position() + offset);
 }
 
 void CharacterHealthBar::SetVisible(bool visible) {
-    if (bar) bar->gameObject().SetActive(visible);
-    if (back) back->gameObject().SetActive(visible);
+    if (bar)
+        bar->gameObject().SetActive(visible);
+    if (back)
+        back->gameObject().SetActive(visible);
 }
 
 void CharacterHealthBar::UpdateFill() {
-    if (!bar || !health) return;
+    if (!bar || !health)
+        return;
     const float full = healthBarSize.x;
     const float w = health->HealthPercent() * full;
     bar->SetSize(glm::vec2(w, healthBarSize.y));
@@ -79,6 +83,10 @@ void CharacterHealthBar::UpdateFill() {
     bar->transform().SetLocalPosition(axis * ((full - w) * 0.5f));
 }
 
-void CharacterHealthBar::OnHurt(DamageStruct) { UpdateFill(); }
+void CharacterHealthBar::OnHurt(DamageStruct) {
+    UpdateFill();
+}
 
-void CharacterHealthBar::OnDeath(DamageStruct) { SetVisible(false); }
+void CharacterHealthBar::OnDeath(DamageStruct) {
+    SetVisible(false);
+}

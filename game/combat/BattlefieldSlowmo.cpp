@@ -11,11 +11,14 @@ RAGMERGE_REGISTER_COMPONENT(BattlefieldSlowmo)
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-void BattlefieldSlowmo::Awake() { area = GetComponent<BattlefieldArea>(); }
+void BattlefieldSlowmo::Awake() {
+    area = GetComponent<BattlefieldArea>();
+}
 
 void BattlefieldSlowmo::Start() {
     const GameData* data = GameData::Default();
-    if (data == nullptr || !data->enableSlowmo) return;
+    if (data == nullptr || !data->enableSlowmo)
+        return;
     if (area) {
         area->OnTeamShoot.Add(this, &BattlefieldSlowmo::OnTeamShoot);
         subscribedArea_ = true;
@@ -24,11 +27,13 @@ void BattlefieldSlowmo::Start() {
         ui->OnStateChanged.Add(this, &BattlefieldSlowmo::OnStateChanged);
         subscribedUi_ = true;
     }
-    if (data->firstShootIsSlowmo) teamShootCount = data->teamShootBeforSlowmo;
+    if (data->firstShootIsSlowmo)
+        teamShootCount = data->teamShootBeforSlowmo;
 }
 
 void BattlefieldSlowmo::OnDestroy() {
-    if (subscribedArea_ && area) area->OnTeamShoot.Remove(this, &BattlefieldSlowmo::OnTeamShoot);
+    if (subscribedArea_ && area)
+        area->OnTeamShoot.Remove(this, &BattlefieldSlowmo::OnTeamShoot);
     if (subscribedUi_)
         if (UIManager* ui = UIManager::Default())
             ui->OnStateChanged.Remove(this, &BattlefieldSlowmo::OnStateChanged);
@@ -38,11 +43,13 @@ void BattlefieldSlowmo::OnDestroy() {
 
 void BattlefieldSlowmo::OnDisable() {
     // Deactivation stops this object's sequences; a mere disable lets them run on.
-    if (!gameObject().activeInHierarchy()) EndCutSequences();
+    if (!gameObject().activeInHierarchy())
+        EndCutSequences();
 }
 
 void BattlefieldSlowmo::EndCutSequences() {
-    if (slowRunning_ == 0) return;
+    if (slowRunning_ == 0)
+        return;
     slowRunning_ = 0;
     slowmoSequence = {};
     world().time().timeScale = 1.0f;
@@ -50,7 +57,8 @@ void BattlefieldSlowmo::EndCutSequences() {
 
 void BattlefieldSlowmo::OnTeamShoot() {
     const GameData* data = GameData::Default();
-    if (data == nullptr) return;
+    if (data == nullptr)
+        return;
     if (teamShootCount >= data->teamShootBeforSlowmo) {
         teamShootCount = 0;
         // A sequence can only run on an active object; started otherwise it would slow the

@@ -17,10 +17,12 @@ TEST(ActiveRagdollAnimationAsset, ContentAnimationsAreWellFormed) {
     const std::filesystem::path dir = std::filesystem::path(RAGMERGE_CONTENT_DIR) / "animations";
     int count = 0;
     for (const auto& file : std::filesystem::directory_iterator(dir)) {
-        if (file.path().extension() != ".json") continue;
+        if (file.path().extension() != ".json")
+            continue;
         const std::string path = "animations/" + file.path().filename().string();
         std::string error;
-        auto* anim = dynamic_cast<ActiveRagdollAnimationAsset*>(world.assets().TryLoad(path, error));
+        auto* anim =
+            dynamic_cast<ActiveRagdollAnimationAsset*>(world.assets().TryLoad(path, error));
         ASSERT_NE(anim, nullptr) << path << ": " << error;
         ++count;
         EXPECT_GT(anim->duration, 0.0f) << path;
@@ -42,10 +44,12 @@ TEST(ActiveRagdollAnimationAsset, ContentAnimationsAreWellFormed) {
         const std::string stem = file.path().stem().string();
         if (stem.ends_with("_idle")) {
             EXPECT_TRUE(anim->loop) << path;
-            EXPECT_TRUE(std::filesystem::exists(dir / (stem.substr(0, stem.size() - 5) + "_attack.json")))
+            EXPECT_TRUE(
+                std::filesystem::exists(dir / (stem.substr(0, stem.size() - 5) + "_attack.json")))
                 << path << " has no attack";
         } else {
-            EXPECT_TRUE(stem.ends_with("_attack")) << path << ": name it <kind>_idle or <kind>_attack";
+            EXPECT_TRUE(stem.ends_with("_attack"))
+                << path << ": name it <kind>_idle or <kind>_attack";
             EXPECT_FALSE(anim->loop) << path;
         }
     }

@@ -1,5 +1,6 @@
 #include "game/characters/ActiveRagdollAnimator.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/World.h"
 #include "game/characters/ActiveRagdoll.h"
 #include "game/characters/ActiveRagdollAnimationController.h"
+#include "game/characters/FighterTestWorld.h"
 #include "game/combat/Health.h"
 #include "game/weapons/WeaponHolder.h"
 
@@ -85,8 +87,8 @@ TEST_P(AnimatorTiming, KeyframesApplyOnTheirFrameAndTheRunEndsAfterTheLast) {
     AnimatorRig rig(c.times, c.duration);
     rig.animator->Play("Attack");
     for (std::size_t frame = 0; frame < c.appliedAfterFrame.size(); ++frame) {
-        EXPECT_EQ(rig.animator->current.Get(), rig.attack) << "ended early, before frame "
-                                                           << frame + 1;
+        EXPECT_EQ(rig.animator->current.Get(), rig.attack)
+            << "ended early, before frame " << frame + 1;
         rig.world.Tick(kEighth);
         EXPECT_EQ(rig.LastApplied(), c.appliedAfterFrame[frame]) << "after frame " << frame + 1;
     }
@@ -102,11 +104,11 @@ TEST_P(AnimatorTiming, KeyframesApplyOnTheirFrameAndTheRunEndsAfterTheLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, AnimatorTiming,
-    ::testing::Values(
-        TimingCase{"Example", {0.0f, 0.25f, 0.5f}, 0.75f, {1, 1, 2, 2, 3, 3}},
-        TimingCase{"SeveralInOneFrame", {0.0f, 0.05f, 0.1f}, 0.1f, {1, 3}},
-        TimingCase{"KeyframeAfterDurationHoldsTheRun", {0.5f}, 0.25f, {0, 0, 0, 0, 1}},
-        TimingCase{"NoKeyframesEndsAtDuration", {}, 0.25f, {0, 0}}),
+    ::testing::Values(TimingCase{"Example", {0.0f, 0.25f, 0.5f}, 0.75f, {1, 1, 2, 2, 3, 3}},
+                      TimingCase{"SeveralInOneFrame", {0.0f, 0.05f, 0.1f}, 0.1f, {1, 3}},
+                      TimingCase{
+                          "KeyframeAfterDurationHoldsTheRun", {0.5f}, 0.25f, {0, 0, 0, 0, 1}},
+                      TimingCase{"NoKeyframesEndsAtDuration", {}, 0.25f, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ActiveRagdollAnimator, LoopingRunWrapsAroundKeepingTheOvershoot) {
@@ -136,7 +138,8 @@ TEST(ActiveRagdollAnimator, PlayMatchesNamesInAnyCaseAndIgnoresUnknownOnes) {
         rig.animator->Play(c.name);
         const bool restarted = rig.animator->time == 0.0f && rig.animator->currentKeyframe == 0;
         EXPECT_EQ(restarted, c.found) << c.name;
-        if (!c.found) EXPECT_EQ(rig.animator->current.Get(), rig.attack) << c.name;
+        if (!c.found)
+            EXPECT_EQ(rig.animator->current.Get(), rig.attack) << c.name;
     }
 }
 
@@ -199,6 +202,49 @@ TEST(ActiveRagdollAnimator, WithoutAnimationsItDoesNothing) {
     world.Tick(kEighth);
     EXPECT_EQ(animator->current.Get(), nullptr);
     EXPECT_EQ(animator->time, 0.0f);
+}
+
+// The game's animations on a real fighter: the attack raises the working hands well above their
+// rest, the pose returns after it, and the fighter keeps its balance throughout.
+TEST(ActiveRagdollAnimator, ContentAttackPosesMoveARealFightersHandsAndKeepItStanding) {
+    for (const std::string kind : {"thrower", "archer", "spearman"}) {
+        fighter_test::FighterWorld fw;
+        ActiveRagdollCharacter* fighter = fw.Spawn();
+        ASSERT_NE(fighter, nullptr);
+        engine::GameObject& go = fighter->gameObject();
+        // Configured before its creation code runs, as a template would be.
+        go.SetActive(false);
+        auto* animator = go.AddComponent<ActiveRagdollAnimator>();
+        auto& assets = fw.world.assets();
+        animator->animations = {
+            {"Idle",
+             assets.LoadAs<ActiveRagdollAnimationAsset>("animations/" + kind + "_idle.json")},
+            {"Attack",
+             assets.LoadAs<ActiveRagdollAnimationAsset>("animations/" + kind + "_attack.json")}};
+        go.SetActive(true);
+        ActiveRagdoll* ragdoll = fighter->activeRagdoll.Get();
+        auto handHeight = [&] {
+            return std::max(ragdoll->handL->transform().position().y,
+                            ragdoll->handR->transform().position().y) -
+                   ragdoll->HipsPosition().y;
+        };
+        fighter_test::RunWatch watch(fw.world);
+        float lowestHips = 10.0f;
+        watch.Run(1.0f);
+        const float rest = handHeight();
+        animator->Play("Attack");
+        float highest = rest;
+        watch.Run(0.9f, [&] {
+            highest = std::max(highest, handHeight());
+            lowestHips = std::min(lowestHips, ragdoll->HipsPosition().y);
+        });
+        watch.Run(1.0f, [&] { lowestHips = std::min(lowestHips, ragdoll->HipsPosition().y); });
+        EXPECT_EQ(animator->current.Get(), animator->start.Get()) << kind;
+        EXPECT_GT(highest, rest + 0.12f) << kind;
+        EXPECT_NEAR(handHeight(), rest, 0.05f) << kind;
+        EXPECT_GT(lowestHips, 0.8f) << kind;
+        EXPECT_FALSE(watch.sawNaN()) << kind;
+    }
 }
 
 }  // namespace

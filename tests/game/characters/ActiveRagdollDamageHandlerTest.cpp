@@ -44,8 +44,8 @@ public:
     }
 
     std::array<float, 5> Scales() const {
-        return {ragdoll->spineScale, ragdoll->handLScale, ragdoll->handRScale,
-                ragdoll->footLScale, ragdoll->footRScale};
+        return {ragdoll->spineScale, ragdoll->handLScale, ragdoll->handRScale, ragdoll->footLScale,
+                ragdoll->footRScale};
     }
     // All five limbs at `value`.
     void ExpectScales(float value, float tolerance, const char* when) const {
@@ -65,10 +65,10 @@ TEST(ActiveRagdollDamageHandler, HitMassSetsTheScaleOfAllFiveLimbs) {
         float scale;
         bool knockedDown;
     };
-    for (const Case& c : {Case{0.001f, 0.9998f, false}, Case{1.0f, 0.8f, false},
-                          Case{2.5f, 0.5f, false}, Case{3.75f, 0.25f, false},
-                          Case{7.49f, 0.25f, false}, Case{7.5f, 0.0f, true},
-                          Case{10.0f, 0.0f, true}}) {
+    for (const Case& c :
+         {Case{0.001f, 0.9998f, false}, Case{1.0f, 0.8f, false}, Case{2.5f, 0.5f, false},
+          Case{3.75f, 0.25f, false}, Case{7.49f, 0.25f, false}, Case{7.5f, 0.0f, true},
+          Case{10.0f, 0.0f, true}}) {
         DamageRig rig;
         rig.Hit(c.mass);
         rig.ExpectScales(c.scale, 1e-5f, "right after the hit");
@@ -152,12 +152,14 @@ TEST(ActiveRagdollDamageHandler, HeavyHitKnocksARealFighterDown) {
     ActiveRagdollCharacter* fighter = fw.Spawn();
     ASSERT_NE(fighter, nullptr);
     auto* handler = fighter->gameObject().GetComponent<ActiveRagdollDamageHandler>();
-    if (handler == nullptr) handler = fighter->gameObject().AddComponent<ActiveRagdollDamageHandler>();
+    if (handler == nullptr)
+        handler = fighter->gameObject().AddComponent<ActiveRagdollDamageHandler>();
     ActiveRagdoll* ragdoll = fighter->activeRagdoll.Get();
     fighter_test::RunWatch watch(fw.world);
     watch.Run(0.5f);
     const float standing = ragdoll->HipsPosition().y;
-    fighter->Health()->Hurt(DamageStruct(nullptr, TeamEnum::team1, 1.0f, 10.0f, glm::vec3(0, 0, 1)));
+    fighter->Health()->Hurt(
+        DamageStruct(nullptr, TeamEnum::team1, 1.0f, 10.0f, glm::vec3(0, 0, 1)));
     watch.Run(1.5f);
     const float lying = ragdoll->HipsPosition().y;
     EXPECT_LT(lying, standing - 0.3f) << "standing " << standing;

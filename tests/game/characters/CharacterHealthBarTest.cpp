@@ -53,8 +53,12 @@ public:
         return sprite;
     }
 
-    void Hit(float damage) { health->Hurt(DamageStruct(nullptr, TeamEnum::team1, damage, 1.0f, {})); }
-    bool Visible() const { return fill->gameObject().activeSelf() && back->gameObject().activeSelf(); }
+    void Hit(float damage) {
+        health->Hurt(DamageStruct(nullptr, TeamEnum::team1, damage, 1.0f, {}));
+    }
+    bool Visible() const {
+        return fill->gameObject().activeSelf() && back->gameObject().activeSelf();
+    }
 };
 
 TEST(CharacterHealthBar, FillShrinksTowardThePlusXEndByHealthLeft) {
@@ -66,8 +70,8 @@ TEST(CharacterHealthBar, FillShrinksTowardThePlusXEndByHealthLeft) {
     BarRig rig;
     EXPECT_EQ(rig.bar->healthBarSize, glm::vec3(1.0f, 0.12f, 0.0f));
     // Cumulative: 100 -> 75 -> 40 -> 1 hit points.
-    for (const Case& c : {Case{25.0f, 0.75f, 0.125f}, Case{35.0f, 0.4f, 0.3f},
-                          Case{39.0f, 0.01f, 0.495f}}) {
+    for (const Case& c :
+         {Case{25.0f, 0.75f, 0.125f}, Case{35.0f, 0.4f, 0.3f}, Case{39.0f, 0.01f, 0.495f}}) {
         rig.Hit(c.damage);
         EXPECT_NEAR(rig.fill->size.x, c.width, 1e-5f);
         EXPECT_NEAR(rig.fill->size.y, 0.12f, 1e-6f);
@@ -103,8 +107,10 @@ TEST(CharacterHealthBar, PoppedAgainTheBarIsFullAndVisible) {
 TEST(CharacterHealthBar, FollowsTheOriginAndFacesTheCameraWhileTheBodyTumbles) {
     BarRig rig;
     rig.bar->offset = {0, 1.5f, 0};
-    for (const glm::vec3& euler : {glm::vec3(90, 0, 0), glm::vec3(30, 200, 75), glm::vec3(0, 0, 180)}) {
-        rig.root->transform().SetPositionAndRotation({1, 0.5f, -2}, engine::Euler(euler.x, euler.y, euler.z));
+    for (const glm::vec3& euler :
+         {glm::vec3(90, 0, 0), glm::vec3(30, 200, 75), glm::vec3(0, 0, 180)}) {
+        rig.root->transform().SetPositionAndRotation({1, 0.5f, -2},
+                                                     engine::Euler(euler.x, euler.y, euler.z));
         // It turns before it follows, so the pose settles on the second frame.
         rig.world.Tick(kFrame);
         rig.world.Tick(kFrame);

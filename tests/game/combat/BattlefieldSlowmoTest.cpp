@@ -104,8 +104,8 @@ TEST_F(BattlefieldSlowmoTest, WinOrLossRestoresTheTimeScaleAtOnce) {
         UIState to;
         float scale;
     };
-    for (const Case& c : {Case{UIState::Win, 1.0f}, Case{UIState::Fail, 1.0f},
-                          Case{UIState::Process, 0.5f}}) {
+    for (const Case& c :
+         {Case{UIState::Win, 1.0f}, Case{UIState::Fail, 1.0f}, Case{UIState::Process, 0.5f}}) {
         Restart();
         ui_ = Create<UIManager>("UI");
         ui_->SetCurentState(UIState::Process);
@@ -143,8 +143,9 @@ TEST_F(BattlefieldSlowmoTest, EarlierOverlappingSequenceEndsTheSlowMotionForBoth
 TEST_F(BattlefieldSlowmoTest, ReplacingTheLevelDuringSlowMotionRestoresTheTimeScale) {
     engine::GameObject* level = world().CreateTemplateObject("Level", nullptr);
     MakeBattlefield(&level->transform());
-    LevelManager* manager = Create<LevelManager>(
-        "LevelManager", [&](LevelManager& m) { m.Levels.push_back(Level{level, nullptr}); });
+    LevelManager* manager = Create<LevelManager>("LevelManager", [&](LevelManager& m) {
+        m.Levels.push_back(Level{level, nullptr});
+    });
     Frames(1);
     auto* placed = manager->CurrentLevelRoot()->GetComponentInChildren<BattlefieldArea>();
     ASSERT_NE(placed, nullptr);
