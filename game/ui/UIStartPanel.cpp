@@ -171,7 +171,6 @@ void UIStartPanel::TryFindCharacter(const engine::RaycastHit& hit) {
 void UIStartPanel::TrySelect() {
     if (hasSelect || !hasCharacter || !mover || mover->InDirect()) return;
     const float timeToSelect = GameData::Default() ? GameData::Default()->timeToSelect : 0.25f;
-    if (world().time().time - lastTouchTime < timeToSelect) return;
     if (!character) return;
     hasSelect = true;
     SetAddInteractable(false);

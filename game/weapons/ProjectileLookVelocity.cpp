@@ -11,6 +11,11 @@ void ProjectileLookVelocity::Awake() {
     SetEnabled(true);
 }
 
+void ProjectileLookVelocity::OnEnable() {
+    if (engine::Rigidbody* body = projectile ? projectile->Rig() : nullptr)
+        lastPos = body->transform().position();
+}
+
 void ProjectileLookVelocity::FixedUpdate() {
     engine::Rigidbody* body = projectile ? projectile->Rig() : nullptr;
     if (body == nullptr)

@@ -8,7 +8,8 @@
 class Projectile;
 
 // Every physics step, turns a free projectile body along its displacement since the previous
-// step when it moved more than sqrt(0.1). The last position is kept across pool trips.
+// step when it moved more than sqrt(0.1). The last position starts afresh at every pop, so the
+// jump from the pool to the muzzle never counts as movement.
 class ProjectileLookVelocity : public engine::Behaviour {
     RAGMERGE_TYPE(ProjectileLookVelocity)
 public:
@@ -16,5 +17,6 @@ public:
     glm::vec3 lastPos{0.0f};
 
     void Awake() override;
+    void OnEnable() override;
     void FixedUpdate() override;
 };

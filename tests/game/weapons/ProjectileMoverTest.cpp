@@ -124,6 +124,13 @@ TEST_F(ProjectileMoverTest, StopEndsTheArcOnlyForResultsThatHitSomething) {
     }
 }
 
+TEST_F(ProjectileMoverTest, HitBeforeTheFirstStepFallsAlongTheLaunchSegment) {
+    ProjectileTrajectoryMover* m = Arc("early", 1.0f, {0, 5, 0}, {0, 5, 8});
+    m->projectile->OnHit.Invoke(HurtResultEnum::enemy);
+    const glm::vec3 towardsFirst = glm::normalize(m->points[0] - glm::vec3(0, 5, 0));
+    EXPECT_NEAR(Distance(m->GetVelocity(), towardsFirst * 10.0f), 0.0f, 1e-3f);
+}
+
 TEST_F(ProjectileMoverTest, StraightMoverLaunchesAtSpeedTurnsFreeBodiesAndStopsTurningWhenStopped) {
     auto* shotTemplate = Template<ProjectilePusher>("straight", true);
     Projectile* shot = Launch(shotTemplate, {0, 5, 0}, {3, 5, 4}, 10.0f);

@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/weapons/ProjectileCollisionDetector.h"
 #include "game/weapons/ProjectileLifeCycle.h"
+#include "game/weapons/ProjectileLookVelocity.h"
 #include "game/weapons/ProjectilePusher.h"
 #include "game/weapons/ProjectileRayCastDetector.h"
 #include "game/weapons/ProjectileTestSupport.h"
@@ -229,6 +230,28 @@ TEST_F(ProjectileCoreTest, LifeTimeEndsAtTheFirstLateStepAtOrAfterItAndLeavesACl
         EXPECT_FALSE(shot->Rig()->isKinematic());
         EXPECT_TRUE(shot->detector->enabled());
         EXPECT_TRUE(shot->mover->enabled());
+    }
+}
+
+TEST_F(ProjectileCoreTest, LookVelocityTurnsAlongFastMovesButNotAlongThePopJump) {
+    auto* shotTemplate = Template<ProjectilePusher>("look");
+    shotTemplate->gameObject().AddComponent<ProjectileLookVelocity>();
+    struct Case {
+        glm::vec3 velocity;
+        glm::vec3 facing;  // after two steps (the first move is seen on the second), popped at x =
+                           // 10 facing +z
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 1}},     // the pool-to-muzzle jump is no movement
+        {{0, 0, 10}, {0, 0, 1}},    // 0.2 m a step: too slow to turn it
+        {{0, 0, -20}, {0, 0, -1}},  // 0.4 m a step
+    };
+    for (const Case& c : cases) {
+        Projectile* shot = Launch(shotTemplate, {10, 5, 0}, {10, 5, 5}, 0.0f);
+        shot->mover->SetEnabled(false);  // only the look component turns it
+        shot->Rig()->SetVelocity(c.velocity);
+        Steps(2);
+        EXPECT_GT(glm::dot(shot->transform().forward(), c.facing), 0.999f) << c.velocity.z;
+        pools->Push(shot, true);
     }
 }
 

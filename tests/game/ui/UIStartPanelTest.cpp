@@ -1,0 +1,282 @@
+// The start panel on the main scene, driven through the real pointer routing: buying, the tap
+// that starts the battle, and picking fighters up on the board.
+#include "game/ui/UIStartPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/World.h"
+#include "engine/input/InputDriver.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/battlefield/BattleMover.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
+#include "game/characters/ActiveRagdoll.h"
+#include "game/characters/ActiveRagdollCharacter.h"
+#include "game/flow/GameData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/MoneyService.h"
+#include "game/flow/PartyManager.h"
+#include "game/flow/ui_main/UIManager.h"
+#include "game/ui/UIAddCharacterButton.h"
+#include "game/ui/UIButton.h"
+
+namespace {
+
+using Orlath::UI::Main::UIManager;
+using Orlath::UI::Main::UIState;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class UIStartPanelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::PlayerPrefs::SetCurrent(prefs.get());
+        engine::Analytics::SetSink(&analytics);
+    }
+    void TearDown() override {
+        world.reset();
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+
+    // Loads the main scene on a fresh install holding `money`, then buys `fighters` fighters
+    // by tapping the add button.
+    void Open(int money, int fighters = 0) {
+        prefs->SetInt(MoneyService::PREFS_KEY_MONEY, money);
+        world.reset();
+        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
+        std::string error;
+        ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        Run(1.0f);
+        panel = world->FindObjectOfType<UIStartPanel>();
+        ASSERT_NE(panel, nullptr);
+        engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
+        ASSERT_NE(root, nullptr);
+        master = root->GetComponentInChildren<LevelMaster>();
+        ASSERT_NE(master, nullptr);
+        area = master->PlayerBattlefield();
+        mover = master->BattleMover();
+        ASSERT_TRUE(area && mover);
+        for (int i = 0; i < fighters; ++i) TapAdd();
+        for (int i = 0; i < fighters; ++i) ASSERT_TRUE(area->GetCell(i)->hasCharacter);
+    }
+
+    void Run(float seconds) { world->RunFor(seconds, kFrame); }
+    engine::InputDriver& input() { return world->GetSystem<engine::InputDriver>(); }
+    int Money() { return MoneyService::Default()->GetMoney(); }
+    UIState State() { return UIManager::Default()->CurentState(); }
+    GameData& Data() { return *GameData::Default(); }
+    UIAddCharacterButton& AddButton() {
+        return *dynamic_cast<UIAddCharacterButton*>(panel->AddButton());
+    }
+    std::string Label() { return AddButton().money->text; }
+
+    void TapAdd() {
+        engine::Tap(*world, engine::RectTransform::ScreenRectOf(AddButton().gameObject()).center());
+        Run(0.3f);
+    }
+
+    glm::vec2 ScreenOfCell(int id) {
+        return glm::vec2(
+            engine::Camera::main(*world)->WorldToScreenPoint(area->GetCell(id)->position));
+    }
+    // Above the board, where the camera ray meets no ground.
+    glm::vec2 Sky() { return {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f}; }
+
+    ActiveRagdollCharacter& FighterOn(int id) {
+        return *dynamic_cast<ActiveRagdollCharacter*>(area->GetCell(id)->character.Get());
+    }
+    engine::SpriteRenderer& Marker() { return *mover->selectIndicator; }
+    bool MarkerIs(const engine::Color& c) {
+        const engine::Color m = Marker().color;
+        const glm::vec4 diff(m.r - c.r, m.g - c.g, m.b - c.b, m.a - c.a);
+        return Marker().enabled() && glm::length(diff) < 1e-5f;
+    }
+    engine::LayerMask Layer(const char* name) {
+        const int layer = world->layers().NameToLayer(name);
+        EXPECT_GE(layer, 0) << name;
+        return engine::LayerMask(1u << layer);
+    }
+
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::MemoryAnalyticsSink analytics;
+    std::unique_ptr<engine::World> world;
+    UIStartPanel* panel = nullptr;
+    LevelMaster* master = nullptr;
+    BattlefieldArea* area = nullptr;
+    BattleMover* mover = nullptr;
+};
+
+class UIAddCharacterButtonTest : public UIStartPanelTest {};
+
+TEST_F(UIAddCharacterButtonTest, PricesRiseAndTheLabelShowsTheNextOne) {
+    ASSERT_NO_FATAL_FAILURE(Open(1000));
+    EXPECT_EQ(Label(), "ADD 10 <sprite index=0>");
+    TapAdd();
+    EXPECT_EQ(Money(), 990);
+    EXPECT_EQ(Label(), "ADD 138 <sprite index=0>");
+    TapAdd();
+    EXPECT_EQ(Money(), 990 - 138);
+    EXPECT_EQ(Label(), "ADD 266 <sprite index=0>");
+    EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), 2);
+    EXPECT_EQ(panel->MoneyForCharacter(), AddButton().Money());
+    // Bought fighters fill the cells in order and the purchase is saved at once.
+    EXPECT_TRUE(area->GetCell(0)->hasCharacter);
+    EXPECT_TRUE(area->GetCell(1)->hasCharacter);
+    EXPECT_FALSE(area->GetCell(2)->hasCharacter);
+    EXPECT_EQ(prefs->GetInt(PartyManager::PREFS_BUY_COUNT), 2);
+    EXPECT_EQ(State(), UIState::Start) << "a tap on the add button is not a tap to start";
+}
+
+TEST_F(UIAddCharacterButtonTest, BuyingNeedsThePriceInHand) {
+    struct Case {
+        int money;
+        int buyCount;
+        bool interactable;
+        int moneyAfterTap;
+    };
+    const Case cases[] = {
+        {10, 0, true, 0},  // exactly the first price
+        {9, 0, false, 9},
+        {138, 1, true, 0},     // exactly the second price
+        {137, 1, false, 137},  // one short of it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("money " + std::to_string(c.money) + " bought " + std::to_string(c.buyCount));
+        prefs->DeleteAll();
+        prefs->SetInt(PartyManager::PREFS_BUY_COUNT, c.buyCount);
+        ASSERT_NO_FATAL_FAILURE(Open(c.money));
+        EXPECT_EQ(AddButton().Interactable(), c.interactable);
+        TapAdd();
+        EXPECT_EQ(Money(), c.moneyAfterTap);
+        EXPECT_EQ(area->GetCell(0)->hasCharacter, c.interactable);
+        EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), c.buyCount + c.interactable);
+        EXPECT_FALSE(AddButton().Interactable()) << "nothing left to buy the next one";
+    }
+}
+
+TEST_F(UIStartPanelTest, OnlyAQuickTapOnTheBareScreenStartsTheBattle) {
+    struct Case {
+        const char* where;
+        bool onFighter;
+        int heldFrames;
+        bool starts;
+    };
+    // The window is timeWhenEndTouchToClick (0.05 s, three frames) from the press.
+    const Case cases[] = {
+        {"one-frame tap", false, 1, true},         {"two-frame tap", false, 2, true},
+        {"press of four frames", false, 4, false}, {"long press", false, 30, false},
+        {"tap on a fighter", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        prefs->DeleteAll();
+        ASSERT_NO_FATAL_FAILURE(Open(10, 1));
+        ASSERT_TRUE(panel->StartButton()->Interactable());
+        const glm::vec2 at = c.onFighter ? ScreenOfCell(0) : Sky();
+        input().Press(at);
+        for (int i = 0; i < c.heldFrames; ++i) world->Tick(kFrame);
+        input().Release(at);
+        world->Tick(kFrame);
+        EXPECT_EQ(State(), c.starts ? UIState::Process : UIState::Start);
+    }
+}
+
+TEST_F(UIStartPanelTest, HoldingStillOnAFighterPicksItUp) {
+    struct Case {
+        const char* what;
+        float holdSeconds;
+        bool active = true;
+        bool selectOnGround = true;
+        bool moveOnGround = true;
+        bool picked = false;
+    };
+    const float pick = 0.25f;  // timeToSelect of the configuration
+    const Case cases[] = {
+        {"held for timeToSelect", pick + 0.05f, true, true, true, true},
+        {"released before timeToSelect", pick - 0.1f, true, true, true, false},
+        {"panel inactive", pick + 0.2f, false, true, true, false},
+        // The first cast of a touch goes against selectLayer: a miss there finds nothing, and a
+        // moveLayer that hits nothing does not matter until a fighter is found.
+        {"selectLayer hits nothing", pick + 0.2f, true, false, true, false},
+        {"moveLayer hits nothing", pick + 0.05f, true, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->DeleteAll();
+        ASSERT_NO_FATAL_FAILURE(Open(1000, 1));
+        ASSERT_FLOAT_EQ(Data().timeToSelect, pick);
+        ASSERT_TRUE(AddButton().Interactable());
+        panel->SetIsActive(c.active);
+        panel->selectLayer = c.selectOnGround ? Layer("Ground") : engine::LayerMask(0);
+        panel->moveLayer = c.moveOnGround ? Layer("Ground") : engine::LayerMask(0);
+        ActiveRagdollCharacter& fighter = FighterOn(0);
+        const glm::vec3 home = fighter.activeRagdoll->GetTargetPosition();
+        const glm::vec3 cell = area->GetCell(0)->position + mover->selectIndicatorOffset;
+
+        input().Press(ScreenOfCell(0));
+        world->Tick(kFrame);
+        // The first frame of the touch casts and finds the fighter's cell.
+        EXPECT_EQ(MarkerIs(engine::Color::Yellow()), c.active && c.selectOnGround);
+        if (c.active && c.selectOnGround) {
+            EXPECT_LT(glm::distance(Marker().transform().position(), cell), 1e-4f);
+        }
+        Run(c.holdSeconds - kFrame);
+
+        EXPECT_EQ(fighter.inSelect, c.picked);
+        const glm::vec3 lifted = c.picked ? home + Data().selectOffset : home;
+        EXPECT_LT(glm::distance(fighter.activeRagdoll->GetTargetPosition(), lifted), 1e-4f);
+        EXPECT_EQ(MarkerIs(engine::Color::Green()), c.picked);
+        EXPECT_EQ(AddButton().Interactable(), !c.picked);
+        EXPECT_FALSE(mover->InDirect()) << "picked up, not yet dragged";
+
+        input().Release(ScreenOfCell(0));
+        world->Tick(kFrame);
+        EXPECT_FALSE(fighter.inSelect);
+        EXPECT_LT(glm::distance(fighter.activeRagdoll->GetTargetPosition(), home), 1e-4f);
+        EXPECT_FALSE(Marker().enabled());
+        EXPECT_EQ(&FighterOn(0), &fighter) << "a release without a drag leaves it on its cell";
+        EXPECT_EQ(State(), UIState::Start);
+    }
+}
+
+TEST_F(UIStartPanelTest, ASwipeAcrossTheFightersPicksNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open(1000, 3));
+    const glm::vec2 from = ScreenOfCell(0);
+    const glm::vec2 step = (ScreenOfCell(2) - from) / 8.0f;
+    const glm::vec2 screen = glm::vec2(world->screenSize());
+    ASSERT_GT(glm::length(step / screen), Data().distanceToRecast) << "every move must recast";
+    ActiveRagdollCharacter* fighters[] = {&FighterOn(0), &FighterOn(1), &FighterOn(2)};
+
+    // Back and forth along the row, one step a frame: longer than timeToSelect in all, but the
+    // finger never rests.
+    input().Press(from);
+    world->Tick(kFrame);
+    for (int i = 1; i <= 30; ++i) {
+        const int k = i % 16;
+        input().Move(from + step * static_cast<float>(k <= 8 ? k : 16 - k));
+        world->Tick(kFrame);
+        for (ActiveRagdollCharacter* f : fighters) ASSERT_FALSE(f->inSelect) << "frame " << i;
+        ASSERT_FALSE(MarkerIs(engine::Color::Green())) << "frame " << i;
+        ASSERT_FALSE(mover->InDirect()) << "frame " << i;
+    }
+    ASSERT_GT(30 * kFrame, Data().timeToSelect);
+    input().Release(from + step * 2.0f);
+    Run(0.5f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(&FighterOn(i), fighters[i]);
+    EXPECT_FALSE(area->GetCell(3)->hasCharacter);
+    EXPECT_EQ(State(), UIState::Start);
+}
+
+}  // namespace
