@@ -241,13 +241,15 @@ int RunApp(const engine::AppOptions& options) {
             world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
         std::unique_ptr<Autoplayer> player;
         const std::function<void()> beforeFrame = [&player] {
-            if (player) player->BeforeFrame();
+            if (player)
+                player->BeforeFrame();
         };
         if (!engine::LoadScene(world, kMainScene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";
             status = 1;
         } else {
-            if (options.autoplay) player = std::make_unique<Autoplayer>(world);
+            if (options.autoplay)
+                player = std::make_unique<Autoplayer>(world);
             if (window) {
                 status = RunWindowed(options, dataDir, world, *window, *device, beforeFrame);
             } else {

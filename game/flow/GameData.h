@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Ease.h"
@@ -44,9 +46,12 @@ public:
     bool enableCreativeWinFail = false;
     int startMoney = 20;
 
-    // The price of the next fighter after `boughtCount` purchases.
+    // The price of the next fighter after `boughtCount` purchases, in 32-bit arithmetic that
+    // wraps: an absurd saved count gives an absurd price, never an overflow.
     int PriceForPurchase(int boughtCount) const {
-        return moneyForStartCharacter + moneyForEachAddedCharacter * boughtCount;
+        return static_cast<int>(static_cast<std::uint32_t>(moneyForStartCharacter) +
+                                static_cast<std::uint32_t>(moneyForEachAddedCharacter) *
+                                    static_cast<std::uint32_t>(boughtCount));
     }
 
 private:

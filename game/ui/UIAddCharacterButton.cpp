@@ -1,5 +1,7 @@
 #include "game/ui/UIAddCharacterButton.h"
 
+#include <cstdint>
+
 #include "engine/core/Fields.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/flow/GameData.h"
@@ -14,7 +16,9 @@ void UIAddCharacterButton::Fields(engine::FieldVisitor& v) {
     FIELD(v, afterText);
 }
 
-void UIAddCharacterButton::Start() { UpdateText(); }
+void UIAddCharacterButton::Start() {
+    UpdateText();
+}
 
 void UIAddCharacterButton::Click() {
     UpdateText();
@@ -22,12 +26,14 @@ void UIAddCharacterButton::Click() {
 }
 
 void UIAddCharacterButton::UpdateText() {
-    if (money) money->text = preText + std::to_string(Money()) + afterText;
+    if (money)
+        money->text = preText + std::to_string(Money()) + afterText;
 }
 
 int UIAddCharacterButton::Money() const {
     GameData* data = GameData::Default();
     PartyManager* party = PartyManager::Default();
-    if (data == nullptr) return 0;
+    if (data == nullptr)
+        return 0;
     return data->PriceForPurchase(party ? party->GetCharacterBuyCount() : 0);
 }

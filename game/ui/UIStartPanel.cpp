@@ -1,5 +1,7 @@
 #include "game/ui/UIStartPanel.h"
 
+#include <cstdint>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -12,6 +14,7 @@
 #include "game/flow/LevelMaster.h"
 #include "game/flow/MoneyService.h"
 #include "game/flow/PartyManager.h"
+#include "game/flow/ui_main/UIManager.h"
 #include "game/ui/InputController.h"
 #include "game/ui/UIButton.h"
 
@@ -56,8 +59,10 @@ void UIStartPanel::Start() {
         subscribedToInput_ = true;
     }
     cam = engine::Camera::main(world());
-    if (startButton) startButton->ReplaceListener([this] { OnStartButtonClick(); });
-    if (addButton) addButton->ReplaceListener([this] { OnSpawnButtonClick(); });
+    if (startButton)
+        startButton->ReplaceListener([this] { OnStartButtonClick(); });
+    if (addButton)
+        addButton->ReplaceListener([this] { OnSpawnButtonClick(); });
     if (LevelManager* levels = LevelManager::Default()) {
         levels->OnLevelLoaded.Add(this, &UIStartPanel::OnLevelLoaded);
         subscribedToLevels_ = true;
@@ -88,22 +93,29 @@ void UIStartPanel::OnLevelLoaded() {
 void UIStartPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
     RefreshLevel();
-    if (startButton) startButton->SetInteractable(area && area->HasAlive());
+    if (startButton)
+        startButton->SetInteractable(area && area->HasAlive());
     SetAddInteractable(AddButtonCheck());
 }
 
-void UIStartPanel::HidePanel() { Panel::HidePanel(); }
+void UIStartPanel::HidePanel() {
+    Panel::HidePanel();
+}
 
-void UIStartPanel::PointerDown() { startClickTime = world().time().time; }
+void UIStartPanel::PointerDown() {
+    startClickTime = world().time().time;
+}
 
 void UIStartPanel::SetAddInteractable(bool value) {
-    if (addButton) addButton->SetInteractable(value);
+    if (addButton)
+        addButton->SetInteractable(value);
 }
 
 int UIStartPanel::MoneyForCharacter() const {
     GameData* data = GameData::Default();
     PartyManager* party = PartyManager::Default();
-    if (data == nullptr) return 0;
+    if (data == nullptr)
+        return 0;
     return data->PriceForPurchase(party ? party->GetCharacterBuyCount() : 0);
 }
 
@@ -113,7 +125,8 @@ bool UIStartPanel::AddButtonCheck() const {
 }
 
 void UIStartPanel::LateUpdate() {
-    if (!isActive) return;
+    if (!isActive)
+        return;
     InputController* input = InputController::Default();
     if (input && input->IsTouch() && mover && !mover->InMove() && !mover->InMerge()) {
         engine::RaycastHit hit;
@@ -121,7 +134,8 @@ void UIStartPanel::LateUpdate() {
             TrySelect();
             return;
         }
-        if (!hasCharacter) TryFindCharacter(hit);
+        if (!hasCharacter)
+            TryFindCharacter(hit);
         if (hasSelect && area) {
             to = area->GetClosestCell(hit.point);
             mover->DirectMove(character.Get(), hit.point, from, to);
@@ -155,10 +169,13 @@ bool UIStartPanel::Raycast(engine::RaycastHit& hit) {
 }
 
 void UIStartPanel::TryFindCharacter(const engine::RaycastHit& hit) {
-    if (!area || !area->ContainsPoint(hit.point)) return;
+    if (!area || !area->ContainsPoint(hit.point))
+        return;
     from = area->GetClosestCell(hit.point);
-    if (from == nullptr) return;
-    if (mover) mover->MoveSelected(from->position, kSearchColor);
+    if (from == nullptr)
+        return;
+    if (mover)
+        mover->MoveSelected(from->position, kSearchColor);
     if (from->hasCharacter && from->character) {
         hasCharacter = true;
         character = from->character.Get();
@@ -169,22 +186,30 @@ void UIStartPanel::TryFindCharacter(const engine::RaycastHit& hit) {
 }
 
 void UIStartPanel::TrySelect() {
-    if (hasSelect || !hasCharacter || !mover || mover->InDirect()) return;
+    if (hasSelect || !hasCharacter || !mover || mover->InDirect())
+        return;
     const float timeToSelect = GameData::Default() ? GameData::Default()->timeToSelect : 0.25f;
-    if (!character) return;
+    if (world().time().time - lastTouchTime < timeToSelect)
+        return;
+    if (!character)
+        return;
     hasSelect = true;
     SetAddInteractable(false);
     character->Select();
-    if (area) from = area->GetClosestCell(character->transform().position());
-    if (from) mover->MoveSelected(from->position, kPickedColor);
+    if (area)
+        from = area->GetClosestCell(character->transform().position());
+    if (from)
+        mover->MoveSelected(from->position, kPickedColor);
     mover->Select();
 }
 
 void UIStartPanel::Release() {
-    if (hasSelect && character && character->gameObject().activeInHierarchy()) character->Unselect();
+    if (hasSelect && character && character->gameObject().activeInHierarchy())
+        character->Unselect();
     if (mover) {
         mover->StopSelected();
-        if (mover->InDirect()) mover->DirectStop();
+        if (mover->InDirect())
+            mover->DirectStop();
     }
     SetAddInteractable(AddButtonCheck());
     hasCharacter = false;
@@ -196,37 +221,56 @@ void UIStartPanel::OnSpawnButtonClick() {
     MoneyService* money = MoneyService::Default();
     GameData* data = GameData::Default();
     const int price = MoneyForCharacter();
-    if (money == nullptr || data == nullptr || money->GetMoney() < price) return;
-    if (mover && mover->IsWork()) return;
-    if (area) area->SpawnCharacter(data->startCharacter.Get());
+    if (money == nullptr || data == nullptr || money->GetMoney() < price)
+        return;
+    if (mover && mover->IsWork())
+        return;
+    if (area)
+        area->SpawnCharacter(data->startCharacter.Get());
     money->SpendMoney(price);
     if (PartyManager* party = PartyManager::Default()) {
         party->AddCharacterBuyCount();
         party->Save();
     }
-    if (addButton) addButton->Click();
+    if (addButton)
+        addButton->Click();
     SetAddInteractable(AddButtonCheck());
-    if (startButton) startButton->SetInteractable(true);
+    if (startButton)
+        startButton->SetInteractable(true);
 }
 
 void UIStartPanel::OnStartButtonClick() {
     const float window = GameData::Default() ? GameData::Default()->timeWhenEndTouchToClick : 0.05f;
-    if (world().time().time >= startClickTime + window) return;
-    if (!startButton || !startButton->Interactable()) return;
-    if (hasCharacter) return;
-    if (mover && (mover->InMove() || mover->InMerge())) return;
-    if (LevelMaster* master = CurrentLevelMaster()) master->InitBattle();
+    if (world().time().time >= startClickTime + window)
+        return;
+    if (!startButton || !startButton->Interactable())
+        return;
+    if (hasCharacter)
+        return;
+    if (mover && (mover->InMove() || mover->InMerge()))
+        return;
+    // The start control hears every release on the screen, in every phase: only a tap in the
+    // Start phase may begin the battle, or each tap during a battle would start it again.
+    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
+        return;
+    if (LevelMaster* master = CurrentLevelMaster())
+        master->InitBattle();
     SetAddInteractable(false);
     startButton->Click();
 }
 
-void UIStartPanel::OnMerge() { SetAddInteractable(AddButtonCheck()); }
+void UIStartPanel::OnMerge() {
+    SetAddInteractable(AddButtonCheck());
+}
 
 void UIStartPanel::SpawnAll() {
     GameData* data = GameData::Default();
-    if (!area || data == nullptr) return;
+    if (!area || data == nullptr)
+        return;
     while (area->SpawnCharacter(data->startCharacter.Get())) {
     }
     SetAddInteractable(false);
-    if (startButton) startButton->SetInteractable(true);
+    if (startButton)
+        startButton->SetInteractable(true);
 }

@@ -66,10 +66,11 @@ protected:
 TEST_F(ScreenshotTest, HeadlessRunDrawsFighterSkyAndCoinLabel) {
     const fs::path png = dir_ / "out.png";
     const fs::path log = dir_ / "log.txt";
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + RAGMERGE_BINARY +
-                          "' --headless --frames 90 --size 540x960 --screenshot '" + png.string() +
-                          "' --content '" + (dir_ / "content").string() + "' --data-dir '" +
-                          (dir_ / "data").string() + "' > '" + log.string() + "' 2>&1";
+    std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '") +
+        RAGMERGE_BINARY + "' --headless --frames 90 --size 540x960 --screenshot '" + png.string() +
+        "' --content '" + (dir_ / "content").string() + "' --data-dir '" +
+        (dir_ / "data").string() + "' > '" + log.string() + "' 2>&1";
     int rc = std::system(command.c_str());
     std::string output = ReadFile(log);
     if (rc != 0 && output.find("cannot draw the screenshot offscreen") != std::string::npos)

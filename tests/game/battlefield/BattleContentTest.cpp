@@ -7,8 +7,11 @@
 #include "game/battlefield/CharacterSpawner.h"
 #include "game/characters/ActiveRagdollCharacter.h"
 #include "game/combat/ActiveRagdollAIController.h"
+#include "game/combat/Health.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"
+#include "game/weapons/Weapon.h"
+#include "game/weapons/WeaponHolder.h"
 
 namespace {
 
@@ -31,10 +34,14 @@ protected:
 TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs) {
     const CharacterListAsset* list = data->characterList.Get();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->characters.size(), 3u);
-    const char* ladder[] = {"rookie", "veteran", "champion"};
+    const char* ladder[] = {"thrower_1", "thrower_2",  "archer_1",
+                            "archer_2",  "spearman_1", "spearman_2"};
+    constexpr int kKinds = 6;
+    ASSERT_EQ(list->characters.size(), static_cast<std::size_t>(kKinds));
     int previousWorth = 0;
-    for (int i = 0; i < 3; ++i) {
+    float previousScale = 0.0f, previousHealth = 0.0f, previousDamage = 0.0f;
+    for (int i = 0; i < kKinds; ++i) {
+        SCOPED_TRACE(ladder[i]);
         Character* kind = list->characters[i].character.Get();
         ASSERT_NE(kind, nullptr);
         EXPECT_EQ(kind->specifier, ladder[i]);
@@ -42,16 +49,29 @@ TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs)
         const int worth = list->GetMoneyForCharacter(kind->specifier);
         EXPECT_GT(worth, previousWorth);
         previousWorth = worth;
+        // Each step up is bigger, tougher and hits harder.
+        const float scale = kind->transform().localScale().x;
+        const float health = kind->GetComponent<Health>()->maxHealth;
+        ASSERT_NE(kind->WeaponHolder(), nullptr);
+        ASSERT_NE(kind->WeaponHolder()->weapon.Get(), nullptr);
+        const float damage = kind->WeaponHolder()->weapon->damage;
+        EXPECT_GT(scale, previousScale);
+        EXPECT_GT(health, previousHealth);
+        EXPECT_GT(damage, previousDamage);
+        previousScale = scale;
+        previousHealth = health;
+        previousDamage = damage;
         Character* result = nullptr;
-        EXPECT_EQ(data->mergeRecipeList->TryFindReceptResult(*kind, result), i < 2);
-        if (i < 2)
+        EXPECT_EQ(data->mergeRecipeList->TryFindReceptResult(*kind, result), i < kKinds - 1);
+        if (i < kKinds - 1)
             EXPECT_EQ(result->specifier, ladder[i + 1]);
     }
 }
 
 TEST_F(BattleContentTest, BattleLevelsHoldAPlayerBoardAndAFilledEnemyBoard) {
     for (const char* path : {"levels/level_battle_01.json", "levels/level_battle_02.json",
-                             "levels/level_battle_03.json"}) {
+                             "levels/level_battle_03.json", "levels/level_battle_04.json",
+                             "levels/level_battle_05.json"}) {
         SCOPED_TRACE(path);
         LevelMaster* level = Place(path);
         ASSERT_NE(level, nullptr);
@@ -76,24 +96,24 @@ TEST_F(BattleContentTest, BattleLevelsHoldAPlayerBoardAndAFilledEnemyBoard) {
     }
 }
 
-// Short in game time: two ragdoll fighters face each other and shoot until one falls.
-TEST_F(BattleContentTest, AHitscanDuelEndsTheBattle) {
+// Short in game time: two ragdoll fighters face each other and throw rocks until one falls.
+TEST_F(BattleContentTest, ADuelOfTheCheapestKindEndsTheBattle) {
     LevelMaster* level = Place("levels/level_battle_01.json");
     BattlefieldArea* player = level->PlayerBattlefield();
     Character* fighter = nullptr;
     ASSERT_TRUE(data->characterList->TrySpawnWithSpecifier(
-        fighter, "rookie", player->GetCell(1)->position, player->transform().rotation()));
+        fighter, "thrower_1", player->GetCell(1)->position, player->transform().rotation()));
     player->AddCharacter(fighter, 1);
     std::vector<int> winners;
     level->BattleMaster()->OnBattleFinished.Add([&](int winner) { winners.push_back(winner); });
     world().RunFor(0.5f);
     level->BattleMaster()->StartBattle();
     EXPECT_TRUE(AiOf(fighter)->HasTarget());
-    for (int i = 0; i < 8 * 60 && winners.empty(); ++i) Frames(1);
+    for (int i = 0; i < 40 * 60 && winners.empty(); ++i) Frames(1);
     ASSERT_EQ(winners.size(), 1u);
     EXPECT_TRUE(level->BattleMaster()->battleFinished);
-    // The first level's enemy takes three hits of 25 a second apart: no win before two seconds.
-    EXPECT_GT(world().time().time, 2.0f);
+    // Either side needs at least three rocks, a wind-up and two cool-downs apart.
+    EXPECT_GT(world().time().time, 4.0f);
 }
 
 }  // namespace

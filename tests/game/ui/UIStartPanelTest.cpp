@@ -28,6 +28,7 @@
 #include "game/flow/MoneyService.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
+#include "game/ui/StartPanelSpawner.h"
 #include "game/ui/UIAddCharacterButton.h"
 #include "game/ui/UIButton.h"
 
@@ -58,7 +59,7 @@ protected:
         world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
         std::string error;
         ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
-        Run(1.0f);
+        Run(0.2f);
         panel = world->FindObjectOfType<UIStartPanel>();
         ASSERT_NE(panel, nullptr);
         engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
@@ -84,7 +85,7 @@ protected:
 
     void TapAdd() {
         engine::Tap(*world, engine::RectTransform::ScreenRectOf(AddButton().gameObject()).center());
-        Run(0.3f);
+        Run(0.05f);
     }
 
     glm::vec2 ScreenOfCell(int id) {
@@ -136,6 +137,8 @@ TEST_F(UIAddCharacterButtonTest, PricesRiseAndTheLabelShowsTheNextOne) {
     EXPECT_TRUE(area->GetCell(1)->hasCharacter);
     EXPECT_FALSE(area->GetCell(2)->hasCharacter);
     EXPECT_EQ(prefs->GetInt(PartyManager::PREFS_BUY_COUNT), 2);
+    const std::string kind = Data().startCharacter->specifier;
+    EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), "0." + kind + ",1." + kind + ",");
     EXPECT_EQ(State(), UIState::Start) << "a tap on the add button is not a tap to start";
 }
 
@@ -157,13 +160,48 @@ TEST_F(UIAddCharacterButtonTest, BuyingNeedsThePriceInHand) {
         prefs->DeleteAll();
         prefs->SetInt(PartyManager::PREFS_BUY_COUNT, c.buyCount);
         ASSERT_NO_FATAL_FAILURE(Open(c.money));
+        EXPECT_EQ(Label(), "ADD " + std::to_string(10 + 128 * c.buyCount) + " <sprite index=0>");
         EXPECT_EQ(AddButton().Interactable(), c.interactable);
         TapAdd();
         EXPECT_EQ(Money(), c.moneyAfterTap);
         EXPECT_EQ(area->GetCell(0)->hasCharacter, c.interactable);
-        EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), c.buyCount + c.interactable);
+        EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(),
+                  c.buyCount + (c.interactable ? 1 : 0));
         EXPECT_FALSE(AddButton().Interactable()) << "nothing left to buy the next one";
     }
+}
+
+TEST_F(UIAddCharacterButtonTest, AnAbsurdSavedBuyCountWrapsThePriceLike32BitArithmetic) {
+    prefs->SetInt(PartyManager::PREFS_BUY_COUNT, 20'000'000);
+    ASSERT_NO_FATAL_FAILURE(Open(1000));
+    const int wrapped = static_cast<int>(10u + 128u * 20'000'000u);
+    EXPECT_EQ(panel->MoneyForCharacter(), wrapped);
+    EXPECT_EQ(AddButton().Money(), wrapped);
+    EXPECT_EQ(Label(), "ADD " + std::to_string(wrapped) + " <sprite index=0>");
+}
+
+TEST_F(UIStartPanelTest, DesignerAidsFillTheBoardWithoutSpending) {
+    ASSERT_NO_FATAL_FAILURE(Open(1000));
+    ASSERT_FALSE(panel->StartButton()->Interactable()) << "nobody on the board yet";
+    panel->SpawnAll();
+    for (int i = 0; i < area->CellCount(); ++i) EXPECT_TRUE(area->GetCell(i)->hasCharacter) << i;
+    EXPECT_FALSE(AddButton().Interactable());
+    EXPECT_TRUE(panel->StartButton()->Interactable());
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), 0);
+
+    prefs->DeleteAll();
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    engine::GameObject* aid = world->CreateGameObject("Spawner", nullptr);
+    auto* spawner = aid->AddComponent<StartPanelSpawner>();
+    spawner->character = Data().startCharacter.Get();
+    spawner->count = 2;
+    world->Tick(kFrame);
+    spawner->Spawn();
+    EXPECT_TRUE(area->GetCell(0)->hasCharacter);
+    EXPECT_TRUE(area->GetCell(1)->hasCharacter);
+    EXPECT_FALSE(area->GetCell(2)->hasCharacter);
+    EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), 0);
 }
 
 TEST_F(UIStartPanelTest, OnlyAQuickTapOnTheBareScreenStartsTheBattle) {
@@ -191,6 +229,26 @@ TEST_F(UIStartPanelTest, OnlyAQuickTapOnTheBareScreenStartsTheBattle) {
         world->Tick(kFrame);
         EXPECT_EQ(State(), c.starts ? UIState::Process : UIState::Start);
     }
+}
+
+TEST_F(UIStartPanelTest, TapsDuringTheBattleDoNotStartItAgain) {
+    ASSERT_NO_FATAL_FAILURE(Open(10, 1));
+    auto levelsStarted = [&] {
+        int n = 0;
+        for (const auto& e : analytics.Events()) n += e.event == "level_started";
+        return n;
+    };
+    engine::Tap(*world, Sky());
+    ASSERT_EQ(State(), UIState::Process);
+    const float end = world->time().time + 3.0f;
+    while (levelsStarted() == 0 && world->time().time < end) world->Tick(kFrame);
+    ASSERT_EQ(levelsStarted(), 1) << "the battle starts once the camera has arrived";
+    for (int i = 0; i < 4; ++i) {
+        engine::Tap(*world, Sky());
+        Run(0.1f);
+    }
+    EXPECT_EQ(levelsStarted(), 1);
+    EXPECT_EQ(State(), UIState::Process);
 }
 
 TEST_F(UIStartPanelTest, HoldingStillOnAFighterPicksItUp) {
@@ -251,32 +309,53 @@ TEST_F(UIStartPanelTest, HoldingStillOnAFighterPicksItUp) {
     }
 }
 
-TEST_F(UIStartPanelTest, ASwipeAcrossTheFightersPicksNothing) {
-    ASSERT_NO_FATAL_FAILURE(Open(1000, 3));
-    const glm::vec2 from = ScreenOfCell(0);
-    const glm::vec2 step = (ScreenOfCell(2) - from) / 8.0f;
-    const glm::vec2 screen = glm::vec2(world->screenSize());
-    ASSERT_GT(glm::length(step / screen), Data().distanceToRecast) << "every move must recast";
-    ActiveRagdollCharacter* fighters[] = {&FighterOn(0), &FighterOn(1), &FighterOn(2)};
+TEST_F(UIStartPanelTest, ASwipePicksNothingUntilTheFingerRests) {
+    struct Case {
+        const char* what;
+        float restBeforeRelease;
+        bool picked;
+    };
+    const Case cases[] = {
+        {"swipe, short rest", 0.15f, false},
+        // The fighter found first stays the candidate, so resting off it still lifts it.
+        {"swipe, then resting on another fighter", 0.3f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->DeleteAll();
+        ASSERT_NO_FATAL_FAILURE(Open(1000, 3));
+        const glm::vec2 from = ScreenOfCell(0);
+        const glm::vec2 step = (ScreenOfCell(2) - from) / 8.0f;
+        const glm::vec2 screen = glm::vec2(world->screenSize());
+        ASSERT_GT(glm::length(step / screen), Data().distanceToRecast) << "each move must recast";
+        ActiveRagdollCharacter* fighters[] = {&FighterOn(0), &FighterOn(1), &FighterOn(2)};
 
-    // Back and forth along the row, one step a frame: longer than timeToSelect in all, but the
-    // finger never rests.
-    input().Press(from);
-    world->Tick(kFrame);
-    for (int i = 1; i <= 30; ++i) {
-        const int k = i % 16;
-        input().Move(from + step * static_cast<float>(k <= 8 ? k : 16 - k));
+        // Touch samples at 30 Hz, out to the third fighter and back to the second: longer than
+        // timeToSelect in all, with frames between the casts where the pick-up is tried.
+        input().Press(from);
         world->Tick(kFrame);
-        for (ActiveRagdollCharacter* f : fighters) ASSERT_FALSE(f->inSelect) << "frame " << i;
-        ASSERT_FALSE(MarkerIs(engine::Color::Green())) << "frame " << i;
-        ASSERT_FALSE(mover->InDirect()) << "frame " << i;
+        for (int i = 1; i <= 12; ++i) {
+            input().Move(from + step * static_cast<float>(i <= 8 ? i : 16 - i));
+            for (int f = 0; f < 2; ++f) {
+                world->Tick(kFrame);
+                for (ActiveRagdollCharacter* fighter : fighters)
+                    ASSERT_FALSE(fighter->inSelect) << "sample " << i;
+                ASSERT_FALSE(MarkerIs(engine::Color::Green())) << "sample " << i;
+            }
+        }
+        ASSERT_GT(24 * kFrame, Data().timeToSelect);
+        Run(c.restBeforeRelease);
+        EXPECT_EQ(fighters[0]->inSelect, c.picked);
+        EXPECT_FALSE(fighters[1]->inSelect || fighters[2]->inSelect);
+        EXPECT_EQ(MarkerIs(engine::Color::Green()), c.picked);
+        EXPECT_FALSE(mover->InDirect()) << "no cast since the pick-up, so no drag";
+
+        input().Release(from + step * 4.0f);
+        Run(0.5f);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(&FighterOn(i), fighters[i]);
+        EXPECT_FALSE(fighters[0]->inSelect);
+        EXPECT_EQ(State(), UIState::Start);
     }
-    ASSERT_GT(30 * kFrame, Data().timeToSelect);
-    input().Release(from + step * 2.0f);
-    Run(0.5f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(&FighterOn(i), fighters[i]);
-    EXPECT_FALSE(area->GetCell(3)->hasCharacter);
-    EXPECT_EQ(State(), UIState::Start);
 }
 
 }  // namespace

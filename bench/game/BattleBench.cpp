@@ -1,0 +1,181 @@
+// A 20 v 20 battle of the authored fighter kinds (rock throwers and spearmen in front, archers
+// behind), simulated headless at 60 frames per game second. The level is fought twice in one
+// world, as a replayed level is: the first battle fills the fighter and projectile pools, the
+// second is measured. Reports game seconds per wall second, µs per physics step (the whole
+// frame's work, and the physics system alone) and heap allocations per frame.
+//
+//   ragmerge_bench --benchmark_filter=Battle20v20
+//
+// BATTLE_BENCH_SECONDS caps each battle's game time (default 90 s; they end well before).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "bench/core/AllocationCounter.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/characters/Character.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/GameData.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/PoolManager.h"
+#include "game/weapons/Projectile.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// The first seconds of a battle, before anyone has fallen: all 40 fighters in the physics.
+constexpr float kOpeningSeconds = 2.0f;
+constexpr const char* kLevel = "levels/bench_battle_20v20.json";
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::duration d) {
+    return std::chrono::duration<double, std::micro>(d).count();
+}
+
+// Two markers around the physics system's fixed step: the time between them is the physics step.
+class StepClockStart final : public engine::WorldSystem {
+public:
+    explicit StepClockStart(engine::World& world) : WorldSystem(world) {}
+    void FixedStep(float) override { started = Clock::now(); }
+    Clock::time_point started;
+};
+
+class StepClockEnd final : public engine::WorldSystem {
+public:
+    explicit StepClockEnd(engine::World& world) : WorldSystem(world) {}
+    void FixedStep(float) override {
+        total += Clock::now() - world().GetSystem<StepClockStart>().started;
+        ++steps;
+    }
+    Clock::duration total{};
+    std::int64_t steps = 0;
+};
+
+struct Window {
+    double game = 0.0;
+    Clock::duration wall{};
+    Clock::duration physics{};
+    std::int64_t steps = 0;
+    std::int64_t frames = 0;
+    std::uint64_t allocations = 0;
+    std::int64_t allocatingFrames = 0;
+
+    double RealTimeFactor() const {
+        const double seconds = std::chrono::duration<double>(wall).count();
+        return seconds > 0.0 ? game / seconds : 0.0;
+    }
+    double FrameMicrosPerStep() const { return steps ? Micros(wall) / steps : 0.0; }
+    double PhysicsMicrosPerStep() const { return steps ? Micros(physics) / steps : 0.0; }
+    double AllocationsPerFrame() const {
+        return frames ? static_cast<double>(allocations) / frames : 0.0;
+    }
+};
+
+struct Battle {
+    int fighters = 0;
+    int winner = -1;
+    Window whole;
+    Window opening;
+};
+
+int Alive(BattleMaster& battle) {
+    int alive = 0;
+    for (int i = 0; i < battle.GetBattlefieldCount(); ++i)
+        alive += battle.GetBattlefield(i)->GetAliveCount();
+    return alive;
+}
+
+// Places the level, lets everyone stand for a second, then fights until a verdict or the cap.
+// Everything is returned to the pools before the level goes, as a level change does.
+Battle Fight(engine::World& world, float cap) {
+    StepClockEnd& clock = world.GetSystem<StepClockEnd>();
+    engine::GameObject* level = world.Instantiate(world.assets().LoadPrefab(kLevel));
+    BattleMaster* master = level->GetComponent<LevelMaster>()->BattleMaster();
+    Battle result;
+    result.fighters = Alive(*master);
+    world.RunFor(1.0f, kFrame);
+    master->OnBattleFinished.Add([&](int winner) { result.winner = winner; });
+    master->StartBattle();
+    const float start = world.time().time;
+    while (result.winner < 0 && world.time().time - start < cap) {
+        const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const std::int64_t stepsBefore = clock.steps;
+        const Clock::duration physicsBefore = clock.total;
+        const float gameBefore = world.time().time;
+        const Clock::time_point t0 = Clock::now();
+        world.Tick(kFrame);
+        const Clock::duration wall = Clock::now() - t0;
+        const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
+        for (Window* w : {&result.whole, &result.opening}) {
+            if (w == &result.opening && gameBefore - start >= kOpeningSeconds)
+                continue;
+            w->game += world.time().time - gameBefore;
+            w->wall += wall;
+            w->physics += clock.total - physicsBefore;
+            w->steps += clock.steps - stepsBefore;
+            ++w->frames;
+            w->allocations += made;
+            w->allocatingFrames += made > 0;
+        }
+    }
+
+    PoolManager* pools = PoolManager::Default();
+    std::vector<Character*> fighters;
+    std::vector<Projectile*> shots;
+    for (engine::GameObject* root : world.RootObjects()) {
+        root->GetComponentsInChildren(fighters, false);
+        root->GetComponentsInChildren(shots, false);
+    }
+    for (Character* fighter : fighters) pools->Push(fighter, true);
+    for (Projectile* shot : shots) pools->Push(shot, true);
+    world.DestroyImmediate(level);
+    return result;
+}
+
+void BM_Battle20v20(benchmark::State& state) {
+    const char* env = std::getenv("BATTLE_BENCH_SECONDS");
+    const float cap = env ? std::max(10.0f, static_cast<float>(std::atof(env))) : 90.0f;
+    for (auto _ : state) {
+        engine::World world(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
+        world.GetSystem<StepClockStart>();
+        world.GetSystem<engine::PhysicsWorld>().LoadLayers("layers.json");
+        world.GetSystem<StepClockEnd>();
+        world.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
+        auto* data = world.assets().LoadAs<GameData>("data/GameData.json");
+        if (data == nullptr) {
+            state.SkipWithError("no data/GameData.json");
+            return;
+        }
+        data->Init();
+
+        const Battle first = Fight(world, cap);
+        const Battle measured = Fight(world, cap);
+
+        state.counters["fighters"] = measured.fighters;
+        state.counters["winner"] = measured.winner;
+        state.counters["battle_s"] = measured.whole.game;
+        state.counters["x_realtime"] = measured.whole.RealTimeFactor();
+        state.counters["frame_us_per_step"] = measured.whole.FrameMicrosPerStep();
+        state.counters["physics_us_per_step"] = measured.whole.PhysicsMicrosPerStep();
+        state.counters["allocs_per_frame"] = measured.whole.AllocationsPerFrame();
+        state.counters["allocating_frames"] = static_cast<double>(measured.whole.allocatingFrames);
+        state.counters["frames"] = static_cast<double>(measured.whole.frames);
+        state.counters["open_x_realtime"] = measured.opening.RealTimeFactor();
+        state.counters["open_physics_us"] = measured.opening.PhysicsMicrosPerStep();
+        state.counters["open_frame_us"] = measured.opening.FrameMicrosPerStep();
+        state.counters["cold_x_realtime"] = first.whole.RealTimeFactor();
+        state.counters["cold_allocs_per_frame"] = first.whole.AllocationsPerFrame();
+    }
+}
+BENCHMARK(BM_Battle20v20)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
