@@ -23,35 +23,21 @@
 #include "game/tools/Autoplayer.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UIStartPanel.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test_support::kFrame;
 
-class FullLoopTest : public ::testing::Test {
+class FullLoopTest : public test_support::MainSceneFixture {
 protected:
-    void SetUp() override {
-        engine::PlayerPrefs::SetCurrent(prefs.get());
-        engine::Analytics::SetSink(&analytics);
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Analytics::SetSink(nullptr);
-        engine::PlayerPrefs::SetCurrent(nullptr);
-    }
-
     void StartProgram() {
-        world.reset();
-        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
-        std::string error;
-        ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        LoadMainScene();
         Run(1.5f);
     }
-
-    void Run(float seconds) { world->RunFor(seconds, kFrame); }
 
     // Runs until `done` holds or the game-time limit passes; answers whether it held.
     bool RunUntil(const std::function<bool()>& done, float limitSeconds) {
@@ -60,15 +46,9 @@ protected:
         return done();
     }
 
-    engine::InputDriver& input() { return world->GetSystem<engine::InputDriver>(); }
-
     BattlefieldArea& PlayerArea() {
         engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
         return *root->GetComponentInChildren<LevelMaster>()->PlayerBattlefield();
-    }
-
-    glm::vec2 ScreenOf(const glm::vec3& point) {
-        return glm::vec2(engine::Camera::main(*world)->WorldToScreenPoint(point));
     }
 
     void TapButton(UIButton& button) {
@@ -76,11 +56,6 @@ protected:
         Run(0.3f);
     }
 
-    UIState State() { return UIManager::Default()->CurentState(); }
-
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
-    engine::MemoryAnalyticsSink analytics;
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {

@@ -31,34 +31,22 @@
 #include "game/ui/StartPanelSpawner.h"
 #include "game/ui/UIAddCharacterButton.h"
 #include "game/ui/UIButton.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test_support::kFrame;
 
-class UIStartPanelTest : public ::testing::Test {
+class UIStartPanelTest : public test_support::MainSceneFixture {
 protected:
-    void SetUp() override {
-        engine::PlayerPrefs::SetCurrent(prefs.get());
-        engine::Analytics::SetSink(&analytics);
-    }
-    void TearDown() override {
-        world.reset();
-        engine::Analytics::SetSink(nullptr);
-        engine::PlayerPrefs::SetCurrent(nullptr);
-    }
-
     // Loads the main scene on a fresh install holding `money`, then buys `fighters` fighters
     // by tapping the add button.
     void Open(int money, int fighters = 0) {
         prefs->SetInt(MoneyService::PREFS_KEY_MONEY, money);
-        world.reset();
-        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
-        std::string error;
-        ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        LoadMainScene();
         Run(0.2f);
         panel = world->FindObjectOfType<UIStartPanel>();
         ASSERT_NE(panel, nullptr);
@@ -73,10 +61,7 @@ protected:
         for (int i = 0; i < fighters; ++i) ASSERT_TRUE(area->GetCell(i)->hasCharacter);
     }
 
-    void Run(float seconds) { world->RunFor(seconds, kFrame); }
-    engine::InputDriver& input() { return world->GetSystem<engine::InputDriver>(); }
     int Money() { return MoneyService::Default()->GetMoney(); }
-    UIState State() { return UIManager::Default()->CurentState(); }
     GameData& Data() { return *GameData::Default(); }
     UIAddCharacterButton& AddButton() {
         return *dynamic_cast<UIAddCharacterButton*>(panel->AddButton());
@@ -110,9 +95,6 @@ protected:
         return engine::LayerMask(1u << layer);
     }
 
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
-    engine::MemoryAnalyticsSink analytics;
-    std::unique_ptr<engine::World> world;
     UIStartPanel* panel = nullptr;
     LevelMaster* master = nullptr;
     BattlefieldArea* area = nullptr;
