@@ -38,7 +38,7 @@ constexpr float kVerdictLimit = 90.0f;
 int SeedCount() {
     const char* env = std::getenv("RAGMERGE_BATTLE_SEEDS");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 3;
+    return n > 0 ? n : 4;
 }
 
 // What the player brings to a level. Money from hits and kills is not paid yet, so these are
@@ -154,60 +154,3 @@ TEST_F(BattleSeedsTest, TheFirstThreeLevelsEndWithAVerdictOnEverySeed) {
 
 }  // namespace
 
-#include "game/battlefield/BattlefieldCell.h"
-#include "game/characters/Character.h"
-#include "game/combat/Health.h"
-#include "game/weapons/WeaponHolder.h"
-namespace {
-TEST_F(BattleSeedsTest, DISABLED_Probe) {
-    const char* env = std::getenv("PROBE_LEVEL");
-    const int level = env ? std::atoi(env) : 2;
-    for (int s = 1; s <= 6; ++s) {
-        world.reset();
-        prefs = engine::Prefs::OpenInMemory();
-        engine::PlayerPrefs::SetCurrent(prefs.get());
-        prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, level - 1);
-        prefs->SetInt(LevelManager::PREFS_KEY_LAST_INDEX, level - 1);
-        prefs->SetInt(MoneyService::PREFS_KEY_MONEY, 20);
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{RAGMERGE_CONTENT_DIR, (unsigned)s});
-        std::string error;
-        ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
-        Run(1.5f);
-        auto* panel = world->FindObjectOfType<UIStartPanel>();
-        engine::Tap(*world,
-                    engine::RectTransform::ScreenRectOf(panel->AddButton()->gameObject()).center());
-        Run(0.3f);
-        LevelMaster* lm =
-            LevelManager::Default()->CurrentLevelRoot()->GetComponentInChildren<LevelMaster>();
-        std::vector<Character*> all;
-        for (int b = 0; b < 2; ++b) {
-            BattlefieldArea* a = lm->GetBattlefield(b);
-            for (int i = 0; i < a->CharactersCount(); ++i) all.push_back(a->GetCharacter(i));
-        }
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            Character* c = all[i];
-            glm::vec3 p = c->Center();
-            std::printf("seed %d fighter %zu %s at %.1f %.1f\n", s, i, c->specifier.c_str(), p.x,
-                        p.z);
-            c->Health()->OnHurt.Add(
-                [this, i](DamageStruct ds) {
-                    std::printf("  t=%.2f %zu hurt %.0f\n", world->time().time, i, ds.damage);
-                },
-                nullptr);
-            c->Health()->OnDeath.Add(
-                [this, i](DamageStruct ds) {
-                    std::printf("  t=%.2f %zu dies\n", world->time().time, i);
-                },
-                nullptr);
-            c->WeaponHolder()->OnShoot.Add(
-                [this, i]() { std::printf("  t=%.2f %zu shoots\n", world->time().time, i); },
-                nullptr);
-        }
-        const glm::vec2 sky(world->screenSize().x * 0.5f, world->screenSize().y * 0.92f);
-        engine::Tap(*world, sky);
-        RunUntil([&] { return State() == UIState::Win || State() == UIState::Fail; }, 90);
-        std::printf("  verdict %d at %.2f\n", (int)State(), world->time().time);
-    }
-}
-}  // namespace
