@@ -83,6 +83,7 @@ struct Window {
 struct Battle {
     int fighters = 0;
     int winner = -1;
+    Window standing;  // before the battle: 40 fighters held on their cells
     Window whole;
     Window opening;
 };
@@ -94,15 +95,24 @@ int Alive(BattleMaster& battle) {
     return alive;
 }
 
-// Places the level, lets everyone stand for a second, then fights until a verdict or the cap.
-// Everything is returned to the pools before the level goes, as a level change does.
+// Places the level, lets everyone stand for a second (timing the second half), then fights until a
+// verdict or the cap. Everything is returned to the pools before the level goes, as a level change
+// does.
 Battle Fight(engine::World& world, float cap) {
     StepClockEnd& clock = world.GetSystem<StepClockEnd>();
     engine::GameObject* level = world.Instantiate(world.assets().LoadPrefab(kLevel));
     BattleMaster* master = level->GetComponent<LevelMaster>()->BattleMaster();
     Battle result;
     result.fighters = Alive(*master);
-    world.RunFor(1.0f, kFrame);
+    world.RunFor(0.5f, kFrame);  // the bodies are built and settle
+    const std::int64_t standSteps = clock.steps;
+    const Clock::duration standPhysics = clock.total;
+    const Clock::time_point standStart = Clock::now();
+    world.RunFor(0.5f, kFrame);
+    result.standing.game = 0.5;
+    result.standing.wall = Clock::now() - standStart;
+    result.standing.steps = clock.steps - standSteps;
+    result.standing.physics = clock.total - standPhysics;
     master->OnBattleFinished.Add([&](int winner) { result.winner = winner; });
     master->StartBattle();
     const float start = world.time().time;
@@ -172,6 +182,8 @@ void BM_Battle20v20(benchmark::State& state) {
         state.counters["open_x_realtime"] = measured.opening.RealTimeFactor();
         state.counters["open_physics_us"] = measured.opening.PhysicsMicrosPerStep();
         state.counters["open_frame_us"] = measured.opening.FrameMicrosPerStep();
+        state.counters["stand_physics_us"] = measured.standing.PhysicsMicrosPerStep();
+        state.counters["stand_frame_us"] = measured.standing.FrameMicrosPerStep();
         state.counters["cold_x_realtime"] = first.whole.RealTimeFactor();
         state.counters["cold_allocs_per_frame"] = first.whole.AllocationsPerFrame();
     }

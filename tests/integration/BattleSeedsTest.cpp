@@ -8,15 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/platform/Analytics.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/Prefs.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/flow/LevelManager.h"
@@ -26,19 +22,20 @@
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/UIButton.h"
 #include "game/ui/UIStartPanel.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-constexpr float kFrame = 1.0f / 60.0f;
+using test_support::kFrame;
 constexpr float kVerdictLimit = 90.0f;
 
 int SeedCount() {
     const char* env = std::getenv("RAGMERGE_BATTLE_SEEDS");
     const int n = env ? std::atoi(env) : 0;
-    return n > 0 ? n : 4;
+    return n > 0 ? n : 3;
 }
 
 // What the player brings to a level. Money from hits and kills is not paid yet, so these are
@@ -55,25 +52,16 @@ struct Outcome {
     float seconds = 0.0f;  // from the release of the fighters to the verdict
 };
 
-class BattleSeedsTest : public ::testing::Test {
+class BattleSeedsTest : public test_support::MainSceneFixture {
 protected:
-    void SetUp() override { engine::Analytics::SetSink(&analytics); }
-    void TearDown() override {
-        world.reset();
-        engine::Analytics::SetSink(nullptr);
-        engine::PlayerPrefs::SetCurrent(nullptr);
-    }
-
     Outcome Play(const LevelCase& c, unsigned seed) {
+        // A fresh store: the level, the money and nothing bought yet.
         world.reset();
-        prefs = engine::Prefs::OpenInMemory();
-        engine::PlayerPrefs::SetCurrent(prefs.get());
+        prefs->DeleteAll();
         prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, c.level - 1);
         prefs->SetInt(LevelManager::PREFS_KEY_LAST_INDEX, c.level - 1);
         prefs->SetInt(MoneyService::PREFS_KEY_MONEY, c.money);
-        world = std::make_unique<engine::World>(engine::WorldSettings{RAGMERGE_CONTENT_DIR, seed});
-        std::string error;
-        EXPECT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        LoadMainScene(seed);
         Run(1.5f);
         EXPECT_EQ(LevelManager::Default()->CurrentLevelCount(), c.level);
 
@@ -109,8 +97,6 @@ protected:
         return out;
     }
 
-    void Run(float seconds) { world->RunFor(seconds, kFrame); }
-
     bool RunUntil(const std::function<bool()>& done, float limitSeconds) {
         const float end = world->time().time + limitSeconds;
         while (!done() && world->time().time < end) world->Tick(kFrame);
@@ -121,12 +107,6 @@ protected:
         engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
         return *root->GetComponentInChildren<LevelMaster>()->PlayerBattlefield();
     }
-
-    UIState State() { return UIManager::Default()->CurentState(); }
-
-    std::unique_ptr<engine::Prefs> prefs;
-    engine::MemoryAnalyticsSink analytics;
-    std::unique_ptr<engine::World> world;
 };
 
 TEST_F(BattleSeedsTest, TheFirstThreeLevelsEndWithAVerdictOnEverySeed) {
@@ -147,10 +127,10 @@ TEST_F(BattleSeedsTest, TheFirstThreeLevelsEndWithAVerdictOnEverySeed) {
         std::printf("level %d (%d fighter%s): won %d of %d, mean battle %.1f s, longest %.1f s\n",
                     c.level, c.purchases, c.purchases == 1 ? "" : "s", wins, seeds, total / seeds,
                     longest);
-        if (c.level == 1)
-            EXPECT_GT(wins, 0) << "the first level must be winnable with the start money";
+        if (c.level == 1) {
+            EXPECT_GE(wins * 4, seeds * 3) << "the first level must be won with the start money";
+        }
     }
 }
 
 }  // namespace
-

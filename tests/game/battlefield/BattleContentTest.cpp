@@ -63,8 +63,9 @@ TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs)
         previousDamage = damage;
         Character* result = nullptr;
         EXPECT_EQ(data->mergeRecipeList->TryFindReceptResult(*kind, result), i < kKinds - 1);
-        if (i < kKinds - 1)
+        if (i < kKinds - 1) {
             EXPECT_EQ(result->specifier, ladder[i + 1]);
+        }
     }
 }
 

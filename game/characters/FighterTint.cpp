@@ -1,0 +1,36 @@
+#include "game/characters/FighterTint.h"
+
+#include "engine/core/Fields.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/combat/Health.h"
+
+RAGMERGE_REGISTER_COMPONENT(FighterTint)
+
+void FighterTint::Fields(engine::FieldVisitor& v) {
+    FIELD(v, health);
+    FIELD(v, body);
+    FIELD(v, playerColor);
+    FIELD(v, enemyColor);
+    FIELD(v, neutralColor);
+}
+
+void FighterTint::Start() {
+    if (health) Apply(health->Team());
+}
+
+void FighterTint::LateUpdate() {
+    if (!health) return;
+    const TeamEnum team = health->Team();
+    if (!appliedOnce_ || team != applied_) Apply(team);
+}
+
+void FighterTint::Apply(TeamEnum team) {
+    // Battlefield 0 is the player's, and battlefield n fights as team n + 1.
+    const engine::Color color = team == TeamEnum::team0   ? playerColor
+                                : team == TeamEnum::world ? neutralColor
+                                                          : enemyColor;
+    for (auto& renderer : body)
+        if (renderer) renderer->color = color;
+    applied_ = team;
+    appliedOnce_ = true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Color.h"
+#include "game/combat/TeamEnum.h"
+
+namespace engine {
+class MeshRenderer;
+}
+class Health;
+
+// Colours a fighter's body by the team it fights for, so the player tells the sides apart;
+// follows the team whenever a battlefield takes the fighter.
+class FighterTint final : public engine::Behaviour {
+    RAGMERGE_TYPE(FighterTint)
+public:
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void LateUpdate() override;
+
+    engine::Ref<Health> health;
+    // The renderers to tint; the weapon keeps its own colours.
+    std::vector<engine::Ref<engine::MeshRenderer>> body;
+    engine::Color playerColor{0.25f, 0.52f, 0.95f, 1.0f};
+    engine::Color enemyColor{0.90f, 0.25f, 0.20f, 1.0f};
+    engine::Color neutralColor{0.85f, 0.85f, 0.85f, 1.0f};
+
+private:
+    void Apply(TeamEnum team);
+
+    TeamEnum applied_ = TeamEnum::world;
+    bool appliedOnce_ = false;
+};

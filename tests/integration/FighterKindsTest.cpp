@@ -1,0 +1,47 @@
+// Every authored fighter kind stands on its own ragdoll at its own size: held on its cell
+// (locked) and then free, as in a battle.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/characters/ActiveRagdollCharacter.h"
+#include "game/characters/FighterTestWorld.h"
+
+namespace {
+
+struct Kind {
+    const char* prefab;
+    float scale;
+};
+
+TEST(FighterKinds, EveryKindStandsAtItsSizeLockedAndFree) {
+    const Kind kinds[] = {
+        {"thrower_1_recruit", 0.9f}, {"thrower_1", 1.0f},  {"thrower_2", 1.1f},  {"archer_1", 1.2f},
+        {"archer_2", 1.3f},          {"spearman_1", 1.4f}, {"spearman_2", 1.5f},
+    };
+    // The base fighter's hips and head stand this high at scale 1.
+    constexpr float kHips = 0.95f, kHead = 1.6f;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.prefab);
+        fighter_test::FighterWorld fw;
+        ActiveRagdollCharacter* fighter =
+            fw.Spawn({0, 0, 0}, glm::quat(1, 0, 0, 0),
+                     std::string("prefabs/fighters/") + kind.prefab + ".json");
+        ASSERT_NE(fighter, nullptr);
+        EXPECT_FLOAT_EQ(fighter->transform().localScale().y, kind.scale);
+        fighter->LockCharacter();
+        fighter_test::RunWatch watch(fw.world);
+        float lowest = 10.0f;
+        const auto track = [&] { lowest = std::min(lowest, fighter->Center().y); };
+        watch.Run(2.0f, track);
+        EXPECT_NEAR(fighter->Head().y, kHead * kind.scale, 0.1f * kind.scale);
+        fighter->UnlockCharacter();
+        watch.Run(4.0f, track);
+        EXPECT_GT(lowest, 0.9f * kHips * kind.scale) << "sagged or fell";
+        EXPECT_NEAR(fighter->Head().y, kHead * kind.scale, 0.1f * kind.scale);
+        EXPECT_LT(fighter_test::Horizontal(fighter->Center()), 0.5f);
+        EXPECT_FALSE(watch.sawNaN());
+    }
+}
+
+}  // namespace
