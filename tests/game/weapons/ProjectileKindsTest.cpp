@@ -179,7 +179,8 @@ TEST_F(ProjectileKindsTest, SpearThatOnlyWoundsSticks) {
 
 TEST_F(ProjectileKindsTest, RockStopsItsFlightOnTheFloorAndAfterOneFighterNeverHurtsAgain) {
     // The rock's mask names one layer; its floor here is on that layer, without health.
-    Target floor = MakeTarget({0, -0.5f, 0}, TeamEnum::world, 0.0f, 0.0f, {20, 1, 20});
+    [[maybe_unused]] Target floor =
+        MakeTarget({0, -0.5f, 0}, TeamEnum::world, 0.0f, 0.0f, {20, 1, 20});
     Target first = MakeTarget({2, 0.5f, 0}, TeamEnum::team1, 100.0f, 0.0f, {1, 1, 4});
     Target second = MakeTarget({-2, 0.5f, 0}, TeamEnum::team1, 100.0f, 0.0f, {1, 1, 4});
     Frames(1);

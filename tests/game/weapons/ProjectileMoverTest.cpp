@@ -75,8 +75,9 @@ TEST_F(ProjectileMoverTest, ArcIsFlownWithoutGravityAtConstantSpeedThenFallsFree
         Steps(1);
         ++steps;
         highest = std::max(highest, m->rig->position().y);
-        if (m->moveByTrajectory)
+        if (m->moveByTrajectory) {
             EXPECT_NEAR(glm::length(m->rig->velocity()), 10.0f, 1e-3f);
+        }
     }
     ASSERT_FALSE(m->moveByTrajectory);  // the path ended by itself
     EXPECT_EQ(m->currentPoint, 16);

@@ -1,0 +1,169 @@
+// Runs the real executable headless with --screenshot on the game's own content, as a fresh
+// install sees it, and checks the picture against the same scene loaded in-process and run for
+// the same frames: sky, ground, the enemy fighter on its board, and the add button's coin label.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkyMaterial.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/characters/Character.h"
+#include "game/characters/FighterTint.h"
+#include "game/combat/Health.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelMaster.h"
+#include "integration/ScreenshotSupport.h"
+
+namespace {
+
+namespace shot = screenshot_support;
+using shot::kHeight;
+using shot::kWidth;
+using shot::ScreenshotTest;
+
+// The executable's headless run: its default seed and its fixed frame step.
+constexpr std::uint32_t kAppSeed = 1;
+constexpr float kAppFrame = 1.0f / 60.0f;
+
+// The main scene as the executable ran it: same seed, size and frame count, on an empty store.
+struct MainSceneReplay {
+    MainSceneReplay() {
+        engine::PlayerPrefs::SetCurrent(prefs.get());
+        engine::Analytics::SetSink(&analytics);
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{RAGMERGE_CONTENT_DIR, kAppSeed, {kWidth, kHeight}});
+        world->SetScreenSize({kWidth, kHeight});
+    }
+    ~MainSceneReplay() {
+        // The world goes first: destruction hooks still write to the store.
+        world.reset();
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+    bool Run(std::string& error) {
+        if (!engine::LoadScene(*world, "scenes/main.json", error))
+            return false;
+        for (int i = 0; i < shot::kFrames; ++i) world->Tick(kAppFrame);
+        return true;
+    }
+
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::MemoryAnalyticsSink analytics;
+    std::unique_ptr<engine::World> world;
+};
+
+TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
+    const shot::fs::path png = dir_ / "main.png";
+    shot::ShotRun run = shot::RunHeadlessScreenshot({}, dir_ / "data", png);
+    if (run.NoOffscreenGl())
+        GTEST_SKIP() << "no offscreen GL here: " << run.output;
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    shot::Picture pic;
+    ASSERT_TRUE(shot::LoadPng(png, pic)) << "screenshot is not a PNG";
+    ASSERT_EQ(pic.w, kWidth);
+    ASSERT_EQ(pic.h, kHeight);
+
+    MainSceneReplay replay;
+    std::string error;
+    ASSERT_TRUE(replay.Run(error)) << error;
+    engine::World& world = *replay.world;
+    engine::Camera* camera = engine::Camera::main(world);
+    ASSERT_NE(camera, nullptr);
+
+    EXPECT_GT(shot::LuminanceSpread(pic), 10.0) << "blank picture";
+
+    auto* sky = world.assets().LoadAs<engine::SkyMaterial>("materials/sky_day.json");
+    ASSERT_NE(sky, nullptr);
+    ASSERT_NE(LevelManager::Default(), nullptr);
+    engine::GameObject* level = LevelManager::Default()->CurrentLevelRoot();
+    ASSERT_NE(level, nullptr) << "no level placed";
+
+    {
+        SCOPED_TRACE("sky");
+        shot::ExpectSkyAlongRays(pic, *camera, *sky, {kHeight - 3, kHeight - 30, kHeight - 60},
+                                 {10, kWidth / 2, kWidth - 10}, 4.0f);
+    }
+
+    {
+        // The cameras look down on the boards, so the bottom rows show the ground, not the
+        // sky's bottom colour: there the pixels must be the ground's sunlit colour, its base
+        // colour times the sky's ambient from straight up plus the sun's light on a flat floor.
+        SCOPED_TRACE("ground");
+        engine::Transform* ground = level->transform().Find("Ground/Surface");
+        ASSERT_NE(ground, nullptr);
+        auto* surface = ground->gameObject().GetComponent<engine::MeshRenderer>();
+        engine::GameObject* sun = world.Find("Sun");
+        ASSERT_TRUE(surface != nullptr && sun != nullptr && sun->GetComponent<engine::Light>());
+        const engine::Light& light = *sun->GetComponent<engine::Light>();
+        const engine::Color base = surface->EffectiveColor();
+        const float sunOnFloor = std::max(0.0f, -light.transform().forward().y) * light.intensity;
+        const glm::vec3 lit =
+            glm::min(glm::vec3(base.r, base.g, base.b) *
+                         (glm::vec3(sky->topColor.r, sky->topColor.g, sky->topColor.b) *
+                              sky->ambientIntensity +
+                          glm::vec3(light.color.r, light.color.g, light.color.b) * sunOnFloor),
+                     glm::vec3(1.0f)) *
+            255.0f;
+        for (int y : {2, 40}) {
+            for (int x : {10, kWidth / 2, kWidth - 10}) {
+                SCOPED_TRACE("ground pixel " + std::to_string(x) + "," + std::to_string(y));
+                ASSERT_LT(camera->ScreenPointToRay({x + 0.5f, y + 0.5f}).direction.y, 0.0f)
+                    << "looks above the horizon";
+                const unsigned char* p = pic.At(x, y);
+                for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], lit[c], 4.0f) << "channel " << c;
+            }
+        }
+    }
+
+    {
+        SCOPED_TRACE("enemy fighter");
+        auto* master = level->GetComponentInChildren<LevelMaster>();
+        ASSERT_NE(master, nullptr);
+        BattlefieldArea* enemyField = master->GetBattlefield(1);
+        ASSERT_NE(enemyField, nullptr);
+        ASSERT_EQ(enemyField->CharactersCount(), 1) << "the first level has one enemy";
+        Character* enemy = enemyField->GetCharacter(0);
+        ASSERT_NE(enemy, nullptr);
+        auto* tint = enemy->gameObject().GetComponentInChildren<FighterTint>();
+        ASSERT_TRUE(tint != nullptr && tint->health);
+        const TeamEnum team = tint->health->Team();
+        ASSERT_TRUE(team != TeamEnum::team0 && team != TeamEnum::world)
+            << "the enemy board's fighter does not fight for the enemy";
+        std::vector<engine::MeshRenderer*> parts;
+        for (auto& r : tint->body)
+            if (r)
+                parts.push_back(r.Get());
+        ASSERT_EQ(parts.size(), 15u);
+        const engine::ScreenRect box = shot::ProjectedBounds(*camera, parts);
+        const shot::PixelCount red = shot::CountPixels(pic, box, shot::IsRed);
+        ASSERT_GT(red.inside, 1000) << "fighter box " << shot::Describe(box);
+        EXPECT_GT(red.matched, red.inside * 3 / 10) << red.matched << " red of " << red.inside;
+    }
+
+    {
+        SCOPED_TRACE("add button label");
+        engine::GameObject* label = world.Find("Canvas/StartPanel/AddButton/Label");
+        ASSERT_NE(label, nullptr);
+        const engine::ScreenRect rect = engine::RectTransform::ScreenRectOf(*label);
+        const int white = shot::CountPixels(pic, rect, shot::IsWhite).matched;
+        const int gold = shot::CountPixels(pic, rect, shot::IsGold).matched;
+        EXPECT_GT(white, 800) << "text pixels";
+        EXPECT_GT(gold, 400) << "coin pixels";
+    }
+}
+
+}  // namespace
