@@ -138,8 +138,9 @@ TEST(ActiveRagdollAnimator, PlayMatchesNamesInAnyCaseAndIgnoresUnknownOnes) {
         rig.animator->Play(c.name);
         const bool restarted = rig.animator->time == 0.0f && rig.animator->currentKeyframe == 0;
         EXPECT_EQ(restarted, c.found) << c.name;
-        if (!c.found)
+        if (!c.found) {
             EXPECT_EQ(rig.animator->current.Get(), rig.attack) << c.name;
+        }
     }
 }
 

@@ -82,8 +82,9 @@ TEST_F(ProjectileCoreTest, EveryReportIsOneAttemptAnnouncedBeforeTheKindReacts) 
         shot->ProcessHit(c.collider, hit);
         EXPECT_EQ(log,
                   (std::vector<std::string>{Said("hit", c.expected), Said("react", c.expected)}));
-        if (c.health)
+        if (c.health) {
             EXPECT_FLOAT_EQ(c.health->CurrentHealth(), c.healthAfter);
+        }
     }
     ASSERT_EQ(received.size(), 2u);
     EXPECT_FLOAT_EQ(received[0].mass, 0.001f);
@@ -100,7 +101,7 @@ TEST_F(ProjectileCoreTest, RayDetectorHurtsOnEveryStepWhileTouchingThenAnswersDe
                 d->targetMask = 1u << Layer("Fighters");
                 d->rayLength = 1.0f;
             });
-    Target enemy = MakeTarget({0, 1, 0.9f}, TeamEnum::team1, 100.0f, 1000.0f);
+    [[maybe_unused]] Target enemy = MakeTarget({0, 1, 0.9f}, TeamEnum::team1, 100.0f, 1000.0f);
     Frames(1);
     // At rest, its ray on the target's face.
     Projectile* shot = Launch(shotTemplate, {0, 1, 0}, {0, 1, 5}, 0.0f, TeamEnum::team0, 40.0f);

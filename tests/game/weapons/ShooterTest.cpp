@@ -175,8 +175,9 @@ TEST_F(ShooterTest, FirstShotIsExactThenEachIsSpreadByAtMostTheGrownSpreadUpToTh
         const float off = engine::Angle(shot->Direction(), aimed);
         // Three angles within +-spread/2 turn by at most spread * sqrt(3) / 2.
         EXPECT_LE(off, before * 0.8661f + 1e-3f) << "shot " << i;
-        if (i == 0)
+        if (i == 0) {
             EXPECT_LT(off, 1e-3f);
+        }
         largest = std::max(largest, off);
         // The aimed distance, along the spread direction.
         const glm::vec3 target = shot->mover->target;
