@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -186,6 +188,16 @@ void BM_Battle20v20(benchmark::State& state) {
         state.counters["stand_frame_us"] = measured.standing.FrameMicrosPerStep();
         state.counters["cold_x_realtime"] = first.whole.RealTimeFactor();
         state.counters["cold_allocs_per_frame"] = first.whole.AllocationsPerFrame();
+        // The goal: once the pools are warm, a battle frame allocates nothing.
+        if (measured.whole.allocations == 0) {
+            state.SetLabel("warm battle allocation-free");
+        } else {
+            const std::string failure = "GOAL MISSED: warm battle allocated " +
+                                        std::to_string(measured.whole.allocations) + " times in " +
+                                        std::to_string(measured.whole.allocatingFrames) + " frames";
+            std::fprintf(stderr, "Battle20v20: %s\n", failure.c_str());
+            state.SetLabel(failure);
+        }
     }
 }
 BENCHMARK(BM_Battle20v20)->Iterations(1)->Unit(benchmark::kMillisecond);

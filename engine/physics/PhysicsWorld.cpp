@@ -178,6 +178,15 @@ struct PhysicsWorld::Impl {
     std::vector<Rigidbody*> movedThisStep;
     std::vector<Joint*> jointScratch;
     std::vector<Collider*> colliderScratch;
+    // Reused by SortBodies and BuildBody so that pooled bodies coming and going allocate nothing.
+    std::vector<Rigidbody*> sortScratch;
+    std::vector<std::size_t> depthStarts;
+    struct Part {
+        Collider* collider;
+        Pose local;
+        float volume;
+    };
+    std::vector<Part> parts;
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {}
 };
@@ -679,9 +688,20 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::SortBodies() {
-    for (Rigidbody* rb : bodies_) rb->depth_ = Depth(rb->transform());
-    std::stable_sort(bodies_.begin(), bodies_.end(),
-                     [](const Rigidbody* a, const Rigidbody* b) { return a->depth_ < b->depth_; });
+    // A stable counting sort by depth: std::stable_sort would allocate its buffer on every call.
+    int deepest = 0;
+    for (Rigidbody* rb : bodies_) {
+        rb->depth_ = Depth(rb->transform());
+        deepest = std::max(deepest, rb->depth_);
+    }
+    auto& starts = impl_->depthStarts;
+    starts.assign(static_cast<std::size_t>(deepest) + 2, 0);
+    for (const Rigidbody* rb : bodies_) ++starts[static_cast<std::size_t>(rb->depth_) + 1];
+    for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+    auto& sorted = impl_->sortScratch;
+    sorted.resize(bodies_.size());
+    for (Rigidbody* rb : bodies_) sorted[starts[static_cast<std::size_t>(rb->depth_)]++] = rb;
+    std::copy(sorted.begin(), sorted.end(), bodies_.begin());
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
     bodiesUnsorted_ = false;
 }
@@ -706,13 +726,9 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     const Pose objectPose{t.position(), t.rotation()};
     const Pose toObject = objectPose.Inverse();
 
-    struct Part {
-        Collider* collider;
-        Pose local;
-        float volume;
-    };
-    std::vector<Part> parts;
-    parts.reserve(rb.shapeColliders_.size());
+    using Part = Impl::Part;
+    auto& parts = impl_->parts;
+    parts.clear();
     for (Collider* c : rb.shapeColliders_) {
         Transform& ct = c->transform();
         glm::vec3 scale = ct.lossyScale();

@@ -79,7 +79,8 @@ void BattleMaster::SetRandomCharacterFor(Character* character) {
     const ::Health* health = HealthOf(*character);
     const TeamEnum team = health != nullptr ? health->Team() : TeamEnum::world;
     const glm::vec3 center = character->Center();
-    std::vector<Character*> candidates;
+    std::vector<Character*>& candidates = candidates_;
+    candidates.clear();
     for (const auto& ref : battlefields) {
         const BattlefieldArea* area = ref.Get();
         if (area == nullptr || area->Team() == team)
@@ -91,8 +92,11 @@ void BattleMaster::SetRandomCharacterFor(Character* character) {
     if (candidates.empty())
         return;
     const int k = world().random().Range(0, static_cast<int>(candidates.size()));
+    // Taken out first: setting a target may ask for another one and reuse the list.
+    Character* target = candidates[static_cast<std::size_t>(k)];
+    candidates.clear();
     if (::AIController* ai = AiOf(*character))
-        ai->SetTarget(candidates[static_cast<std::size_t>(k)]);
+        ai->SetTarget(target);
 }
 
 void BattleMaster::OnCharacterDeath(Character* character, DamageStruct ds) {

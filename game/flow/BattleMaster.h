@@ -42,4 +42,6 @@ private:
     void OnCharacterDeath(Character* character, DamageStruct ds);
 
     std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    // Reused across calls: fighters ask for new targets every few frames.
+    std::vector<Character*> candidates_;
 };

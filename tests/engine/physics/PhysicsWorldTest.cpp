@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,34 @@ TEST_F(PhysicsWorldTest, MovingAParentTeleportsEveryBodyBelowIt) {
     root->transform().SetPosition({10, 0, 0});
     Step();
     EXPECT_NEAR(head->velocity().x, 1.0f, 1e-4f);
+}
+
+// Poses are written back in list order, so a body must come after every body above it; bodies at
+// one depth keep the order they were listed in.
+TEST_F(PhysicsWorldTest, BodiesAreListedParentsFirstAndInOrderWithinADepth) {
+    auto listed = [this] {
+        std::vector<std::string> names;
+        std::istringstream lines(physics.DumpBodies());
+        for (std::string line; std::getline(lines, line);)
+            names.push_back(line.substr(0, line.find(" [")));
+        return names;
+    };
+    GameObject* a = world.CreateGameObject("A");
+    GameObject* b = world.CreateGameObject("B");
+    a->transform().SetPosition({0, 0, 0});
+    b->transform().SetPosition({10, 0, 0});
+    GameObject* middle = world.CreateGameObject("M", &a->transform());
+    DynamicBox("C", {0, 4, 0}, glm::vec3(0.3f), "Default", &middle->transform());
+    middle->AddComponent<Rigidbody>();
+    a->AddComponent<Rigidbody>();
+    b->AddComponent<Rigidbody>();
+    DynamicBox("N", {10, 2, 0}, glm::vec3(0.3f), "Default", &b->transform());
+    physics.Flush();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"A", "B", "A/M", "B/N", "A/M/C"}));
+
+    world.DestroyImmediate(a->GetComponent<Rigidbody>());
+    physics.Flush();
+    EXPECT_EQ(listed(), (std::vector<std::string>{"B", "A/M", "B/N", "A/M/C"}));
 }
 
 TEST_F(PhysicsWorldTest, DisablingOrDestroyingABodyTakesItOutOfTheSimulation) {
