@@ -84,20 +84,30 @@ void BuildBattle(engine::World& world, int fighters, bool shadows = true) {
     }
 }
 
+// A headless context and device, or false with the benchmark skipped (no GL on this machine).
+bool OpenGl(benchmark::State& state, std::unique_ptr<engine::OffscreenContext>& context,
+            std::unique_ptr<engine::GlDevice>& device) {
+    std::string error;
+    context = engine::OffscreenContext::Create(kScreen, error);
+    if (!context) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    device = engine::GlDevice::Create(error);
+    if (!device) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
 void BM_TimeToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        std::string error;
-        auto context = engine::OffscreenContext::Create(kScreen, error);
-        if (!context) {
-            state.SkipWithError(error.c_str());
+        std::unique_ptr<engine::OffscreenContext> context;
+        std::unique_ptr<engine::GlDevice> device;
+        if (!OpenGl(state, context, device))
             return;
-        }
-        auto device = engine::GlDevice::Create(error);
-        if (!device) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
         {
             engine::World world({RAGMERGE_CONTENT_DIR, 1, kScreen});
             BuildBattle(world, 40);
@@ -116,17 +126,10 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_TimeToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FortyFightersWithShadows(benchmark::State& state) {
-    std::string error;
-    auto context = engine::OffscreenContext::Create(kScreen, error);
-    if (!context) {
-        state.SkipWithError(error.c_str());
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::GlDevice> device;
+    if (!OpenGl(state, context, device))
         return;
-    }
-    auto device = engine::GlDevice::Create(error);
-    if (!device) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
     {
         engine::World world({RAGMERGE_CONTENT_DIR, 1, kScreen});
         BuildBattle(world, static_cast<int>(state.range(0)), state.range(1) != 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -39,51 +40,46 @@ bool Accepts(const btBroadphaseProxy* proxy, std::uint32_t mask, bool triggers) 
     return triggers || object->hasContactResponse();
 }
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
+// Every query sees all filter groups and decides by Accepts; the callback kinds differ only in
+// how they keep hits.
+template <class Base>
+struct Filtered : Base {
+    template <class... Args>
+    Filtered(std::uint32_t mask, bool triggers, Args&&... args)
+        : Base(std::forward<Args>(args)...), mask(mask), triggers(triggers) {
+        this->m_collisionFilterGroup = -1;
+        this->m_collisionFilterMask = -1;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return Accepts(proxy, mask, triggers);
     }
+    std::uint32_t mask;
+    bool triggers;
+};
+
+struct RayCallback : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+    RayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
+        : Filtered(mask, triggers, from, to) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
     }
-    std::uint32_t mask;
-    bool triggers;
     int child = -1;
 };
 
-struct AllRayCallback : btCollisionWorld::AllHitsRayResultCallback {
+struct AllRayCallback : Filtered<btCollisionWorld::AllHitsRayResultCallback> {
     AllRayCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : AllHitsRayResultCallback(from, to), mask(mask), triggers(triggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(proxy, mask, triggers);
-    }
+        : Filtered(mask, triggers, from, to) {}
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         children.push_back(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1);
         return AllHitsRayResultCallback::addSingleResult(r, normalInWorld);
     }
-    std::uint32_t mask;
-    bool triggers;
     btAlignedObjectArray<int> children;
 };
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+struct SweepCallback : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
     SweepCallback(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers)
-        : ClosestConvexResultCallback(from, to), mask(mask), triggers(triggers) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(proxy, mask, triggers);
-    }
+        : Filtered(mask, triggers, from, to) {}
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
         // Already overlapping at the start: not a hit of the sweep.
         if (r.m_hitFraction <= 0.0f)
@@ -91,20 +87,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
         child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
     }
-    std::uint32_t mask;
-    bool triggers;
     int child = -1;
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+struct OverlapCallback : Filtered<btCollisionWorld::ContactResultCallback> {
     OverlapCallback(std::uint32_t mask, bool triggers, std::vector<Collider*>& out)
-        : mask(mask), triggers(triggers), out(out) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = -1;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Accepts(proxy, mask, triggers);
-    }
+        : Filtered(mask, triggers), out(out) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
                              const btCollisionObjectWrapper* other, int, int index) override {
         if (cp.getDistance() > 1e-4f)
@@ -116,8 +104,6 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
             out.push_back(collider);
         return 0;
     }
-    std::uint32_t mask;
-    bool triggers;
     std::vector<Collider*>& out;
 };
 
@@ -130,6 +116,25 @@ bool Prepare(const glm::vec3& direction, float maxDistance, glm::vec3& unit, flo
         return false;  // also rejects NaN
     unit = direction / len;
     length = std::min(maxDistance, Physics::kMaxQueryDistance);
+    return true;
+}
+
+// The segment a ray or sweep travels, with pending bodies and layer changes flushed first.
+struct Segment {
+    PhysicsWorld* physics;
+    btVector3 from, to;
+    float length;
+};
+
+bool BeginQuery(World& world, const glm::vec3& origin, const glm::vec3& direction,
+                float maxDistance, Segment& segment) {
+    glm::vec3 unit;
+    if (!Prepare(direction, maxDistance, unit, segment.length))
+        return false;
+    segment.physics = &world.GetSystem<PhysicsWorld>();
+    segment.physics->Flush();
+    segment.from = ToBt(origin);
+    segment.to = ToBt(origin + unit * segment.length);
     return true;
 }
 
@@ -150,19 +155,15 @@ void Fill(RaycastHit& hit, const btCollisionObject* object, int child, const glm
 bool Physics::Raycast(World& world, const glm::vec3& origin, const glm::vec3& direction,
                       RaycastHit& hit, float maxDistance, LayerMask mask,
                       QueryTriggerInteraction triggers) {
-    glm::vec3 unit;
-    float length;
-    if (!Prepare(direction, maxDistance, unit, length))
+    Segment s;
+    if (!BeginQuery(world, origin, direction, maxDistance, s))
         return false;
-    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    physics.Flush();
-    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    RayCallback cb(from, to, mask.value, HitsTriggers(physics, triggers));
-    physics.bulletWorld().rayTest(from, to, cb);
+    RayCallback cb(s.from, s.to, mask.value, HitsTriggers(*s.physics, triggers));
+    s.physics->bulletWorld().rayTest(s.from, s.to, cb);
     if (!cb.hasHit())
         return false;
     Fill(hit, cb.m_collisionObject, cb.child, ToGlm(cb.m_hitPointWorld), ToGlm(cb.m_hitNormalWorld),
-         cb.m_closestHitFraction * length);
+         cb.m_closestHitFraction * s.length);
     return hit.collider != nullptr;
 }
 
@@ -176,19 +177,15 @@ int Physics::RaycastAll(World& world, const glm::vec3& origin, const glm::vec3& 
                         std::vector<RaycastHit>& hits, float maxDistance, LayerMask mask,
                         QueryTriggerInteraction triggers) {
     hits.clear();
-    glm::vec3 unit;
-    float length;
-    if (!Prepare(direction, maxDistance, unit, length))
+    Segment s;
+    if (!BeginQuery(world, origin, direction, maxDistance, s))
         return 0;
-    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    physics.Flush();
-    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    AllRayCallback cb(from, to, mask.value, HitsTriggers(physics, triggers));
-    physics.bulletWorld().rayTest(from, to, cb);
+    AllRayCallback cb(s.from, s.to, mask.value, HitsTriggers(*s.physics, triggers));
+    s.physics->bulletWorld().rayTest(s.from, s.to, cb);
     for (int i = 0; i < cb.m_collisionObjects.size(); ++i) {
         RaycastHit hit;
         Fill(hit, cb.m_collisionObjects[i], cb.children[i], ToGlm(cb.m_hitPointWorld[i]),
-             ToGlm(cb.m_hitNormalWorld[i]), cb.m_hitFractions[i] * length);
+             ToGlm(cb.m_hitNormalWorld[i]), cb.m_hitFractions[i] * s.length);
         if (hit.collider == nullptr)
             continue;
         auto same = std::find_if(hits.begin(), hits.end(),
@@ -206,23 +203,19 @@ int Physics::RaycastAll(World& world, const glm::vec3& origin, const glm::vec3& 
 bool Physics::SphereCast(World& world, const glm::vec3& origin, float radius,
                          const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                          LayerMask mask, QueryTriggerInteraction triggers) {
-    glm::vec3 unit;
-    float length;
-    if (!Prepare(direction, maxDistance, unit, length))
-        return false;
     if (!std::isfinite(radius))
         return false;
-    PhysicsWorld& physics = world.GetSystem<PhysicsWorld>();
-    physics.Flush();
+    Segment s;
+    if (!BeginQuery(world, origin, direction, maxDistance, s))
+        return false;
     btSphereShape sphere(std::max(radius, 1e-4f));
-    const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    SweepCallback cb(from, to, mask.value, HitsTriggers(physics, triggers));
-    btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
-    physics.bulletWorld().convexSweepTest(&sphere, start, end, cb);
+    SweepCallback cb(s.from, s.to, mask.value, HitsTriggers(*s.physics, triggers));
+    btTransform start(btQuaternion::getIdentity(), s.from), end(btQuaternion::getIdentity(), s.to);
+    s.physics->bulletWorld().convexSweepTest(&sphere, start, end, cb);
     if (!cb.hasHit())
         return false;
     Fill(hit, cb.m_hitCollisionObject, cb.child, ToGlm(cb.m_hitPointWorld),
-         ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction * length);
+         ToGlm(cb.m_hitNormalWorld), cb.m_closestHitFraction * s.length);
     return hit.collider != nullptr;
 }
 

@@ -15,6 +15,17 @@ namespace engine {
 
 namespace {
 
+// Finds the pointer's state, or starts one where the pointer is, so its first event has no delta.
+template <class Pointers>
+auto& PointerAt(Pointers& pointers, int pointerId, glm::vec2 screen) {
+    auto [it, fresh] = pointers.try_emplace(pointerId);
+    if (fresh) {
+        it->second.data.pointerId = pointerId;
+        it->second.data.position = screen;
+    }
+    return it->second;
+}
+
 template <class I>
 bool CanHandle(const GameObject& go) {
     for (const auto& c : go.components()) {
@@ -118,10 +129,7 @@ void UIEventSystem::Update(PointerState& state, glm::vec2 screen) {
 }
 
 void UIEventSystem::PointerDown(glm::vec2 screen, int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId);
-    PointerState& state = it->second;
-    if (fresh)
-        state.data.position = screen;
+    PointerState& state = PointerAt(pointers_, pointerId, screen);
     if (state.data.pressed) {
         PointerMove(screen, pointerId);
         return;
@@ -146,12 +154,7 @@ void UIEventSystem::PointerDown(glm::vec2 screen, int pointerId) {
 }
 
 void UIEventSystem::PointerMove(glm::vec2 screen, int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId);
-    PointerState& state = it->second;
-    if (fresh) {
-        state.data.pointerId = pointerId;
-        state.data.position = screen;
-    }
+    PointerState& state = PointerAt(pointers_, pointerId, screen);
     Update(state, screen);
     if (!state.data.pressed || !state.drag)
         return;
@@ -180,12 +183,7 @@ void UIEventSystem::PointerMove(glm::vec2 screen, int pointerId) {
 }
 
 void UIEventSystem::PointerUp(glm::vec2 screen, int pointerId) {
-    auto [it, fresh] = pointers_.try_emplace(pointerId);
-    PointerState& state = it->second;
-    if (fresh) {
-        state.data.pointerId = pointerId;
-        state.data.position = screen;
-    }
+    PointerState& state = PointerAt(pointers_, pointerId, screen);
     Update(state, screen);
     if (!state.data.pressed)
         return;

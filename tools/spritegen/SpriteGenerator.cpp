@@ -13,6 +13,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include "tools/common/OutputDirectory.h"
+
 namespace {
 
 struct Rgba {
@@ -144,13 +146,9 @@ Image Bar() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    std::filesystem::path out;
+    if (!tools::OutputDirectory(argc, argv, out))
         return 2;
-    }
-    std::filesystem::path out(argv[1]);
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
     struct Entry {
         const char* name;
         Image image;

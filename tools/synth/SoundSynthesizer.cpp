@@ -11,6 +11,8 @@
 
 #include <sndfile.h>
 
+#include "tools/common/OutputDirectory.h"
+
 namespace {
 
 constexpr int kRate = 22050;
@@ -154,13 +156,9 @@ bool Write(const std::filesystem::path& file, const Buffer& b, bool ogg) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+    std::filesystem::path out;
+    if (!tools::OutputDirectory(argc, argv, out))
         return 2;
-    }
-    std::filesystem::path out(argv[1]);
-    std::error_code ec;
-    std::filesystem::create_directories(out, ec);
     struct Sound {
         const char* name;
         Buffer buffer;
