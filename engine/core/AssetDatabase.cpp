@@ -26,11 +26,14 @@ std::unordered_map<std::string, AssetDatabase::Loader>& Loaders() {
 }
 
 bool SafeRelativePath(const std::string& path) {
-    if (path.empty()) return false;
+    if (path.empty())
+        return false;
     std::filesystem::path p(path);
-    if (p.is_absolute()) return false;
+    if (p.is_absolute())
+        return false;
     for (const auto& part : p)
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     return true;
 }
 
@@ -47,10 +50,12 @@ AssetDatabase::~AssetDatabase() = default;
 
 json AssetDatabase::ReadJson(const std::string& path) const {
     if (!SafeRelativePath(path))
-        throw ContentError(path, "", "", "content paths must be relative and stay inside the content folder");
+        throw ContentError(path, "", "",
+                           "content paths must be relative and stay inside the content folder");
     std::filesystem::path file = contentDir_ / path;
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(path, "", "", "cannot open " + file.string());
+    if (!in)
+        throw ContentError(path, "", "", "cannot open " + file.string());
     std::stringstream text;
     text << in.rdbuf();
     try {
@@ -68,7 +73,8 @@ Asset& AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset)
 }
 
 Asset& AssetDatabase::Load(const std::string& path) {
-    if (auto it = assets_.find(path); it != assets_.end()) return *it->second;
+    if (auto it = assets_.find(path); it != assets_.end())
+        return *it->second;
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
         throw ContentError(path, "", "", "the file refers to itself through its references");
     loading_.push_back(path);
@@ -96,7 +102,8 @@ Asset* AssetDatabase::TryLoad(const std::string& path, std::string& error) {
 
 GameObject& AssetDatabase::LoadPrefab(const std::string& path) {
     auto* prefab = dynamic_cast<PrefabAsset*>(&Load(path));
-    if (prefab == nullptr) throw ContentError(path, "", "", "not a prefab");
+    if (prefab == nullptr)
+        throw ContentError(path, "", "", "not a prefab");
     return *prefab->root;
 }
 
@@ -107,19 +114,24 @@ std::unique_ptr<Asset> AssetDatabase::LoadFromFile(const std::string& path) {
         if (it == Loaders().end())
             throw ContentError(path, "", "", "no loader for files of type '" + extension + "'");
         if (!SafeRelativePath(path))
-            throw ContentError(path, "", "", "content paths must be relative and stay inside the content folder");
+            throw ContentError(path, "", "",
+                               "content paths must be relative and stay inside the content folder");
         std::string error;
         std::unique_ptr<Asset> asset = it->second(contentDir_ / path, error);
-        if (!asset) throw ContentError(path, "", "", error.empty() ? "cannot load" : error);
+        if (!asset)
+            throw ContentError(path, "", "", error.empty() ? "cannot load" : error);
         return asset;
     }
     json data = ReadJson(path);
-    if (!data.is_object()) throw ContentError(path, "", "", "expected a JSON object");
+    if (!data.is_object())
+        throw ContentError(path, "", "", "expected a JSON object");
     if (auto typeIt = data.find("$type"); typeIt != data.end()) {
-        if (!typeIt->is_string()) throw ContentError(path, "", "$type", "expected a type name");
+        if (!typeIt->is_string())
+            throw ContentError(path, "", "$type", "expected a type name");
         const TypeInfo* type = TypeRegistry::Instance().Find(typeIt->get<std::string>());
         if (type == nullptr || !type->createAsset)
-            throw ContentError(path, "", "$type", "unknown asset type '" + typeIt->get<std::string>() + "'");
+            throw ContentError(path, "", "$type",
+                               "unknown asset type '" + typeIt->get<std::string>() + "'");
         std::unique_ptr<Asset> asset = type->createAsset();
         asset->SetPath(path);
         JsonReadContext context{path, this, &world_.layers(), nullptr};

@@ -17,7 +17,8 @@ public:
                               const std::string& field, const std::string& problem) {
         std::string message = file.empty() ? std::string("content") : file;
         message += ": " + (jsonPath.empty() ? std::string("/") : jsonPath);
-        if (!field.empty()) message += ": field '" + field + "'";
+        if (!field.empty())
+            message += ": field '" + field + "'";
         message += ": " + problem;
         return message;
     }

@@ -50,7 +50,8 @@ public:
 
 private:
     void Release() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     std::coroutine_handle<promise_type> handle_;
@@ -73,7 +74,9 @@ struct WaitAwaiter {
 };
 
 // Resumes in the next frame.
-inline WaitAwaiter NextFrame() { return {{CoroutineWait::Kind::NextFrame, 0.0}}; }
+inline WaitAwaiter NextFrame() {
+    return {{CoroutineWait::Kind::NextFrame, 0.0}};
+}
 // Resumes once this many seconds of scaled game time have passed.
 inline WaitAwaiter WaitForSeconds(double seconds) {
     return {{CoroutineWait::Kind::ScaledSeconds, seconds}};

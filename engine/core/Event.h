@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <tuple>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -50,7 +50,8 @@ public:
         // Kept apart from the entry: a handler that subscribes while it runs may move the
         // entries, and must not move itself.
         entry.fn = std::make_unique<std::function<void(Args...)>>(std::move(fn));
-        if (owner != nullptr) entry.owner = owner->Handle();
+        if (owner != nullptr)
+            entry.owner = owner->Handle();
         entry.call = [](Entry& e, Args&... args) { (*e.fn)(args...); };
         return Push(std::move(entry));
     }
@@ -80,13 +81,15 @@ public:
 
     void Clear() {
         for (auto& e : entries_) {
-            if (!e.removed()) MarkRemoved(e);
+            if (!e.removed())
+                MarkRemoved(e);
         }
     }
 
     bool HasSubscribers() const {
         for (const auto& e : entries_) {
-            if (!e.removed() && OwnerAlive(e)) return true;
+            if (!e.removed() && OwnerAlive(e))
+                return true;
         }
         return false;
     }
@@ -98,10 +101,12 @@ public:
         ++raising_;
         for (std::size_t i = 0; i < count; ++i) {
             const Entry& e = entries_[i];
-            if ((e.removed() && e.removedAt <= removalsBefore) || !OwnerAlive(e)) continue;
+            if ((e.removed() && e.removedAt <= removalsBefore) || !OwnerAlive(e))
+                continue;
             InvokeWithCopies(entries_[i], args...);
         }
-        if (--raising_ == 0 && needsCompaction_) Compact();
+        if (--raising_ == 0 && needsCompaction_)
+            Compact();
     }
 
     void operator()(Args... args) { Invoke(std::forward<Args>(args)...); }
@@ -146,7 +151,8 @@ private:
         if constexpr (std::is_base_of_v<Object, C>) {
             return static_cast<Object*>(self)->Handle();
         } else if constexpr (std::is_polymorphic_v<C>) {
-            if (auto* object = dynamic_cast<Object*>(self)) return object->Handle();
+            if (auto* object = dynamic_cast<Object*>(self))
+                return object->Handle();
         }
         return nullptr;
     }

@@ -69,13 +69,15 @@ public:
     void VisitEnum(const char*, int& v, const EnumInfo&) override { v = Next().enumValue; }
     void VisitRef(const char*, RefBase& v, const RefTypeInfo& info) override {
         const auto* source = static_cast<const RefBase*>(Next().value);
-        if (source == nullptr) return;
+        if (source == nullptr)
+            return;
         Object* object = source->GetObject();
         info.assign(v, object ? remap_(object) : nullptr);
     }
     void VisitRecord(const char*, RecordAccess& r) override { r.Visit(*this); }
     void VisitList(const char*, ListAccess& l) override {
-        if (index_ >= slots_.size()) return;
+        if (index_ >= slots_.size())
+            return;
         std::size_t size = Next().listSize;
         l.Resize(size);
         for (std::size_t i = 0; i < size; ++i) l.VisitElement(i, *this);
@@ -89,7 +91,8 @@ private:
     template <class T>
     void Copy(T& target) {
         const Slot& slot = Next();
-        if (slot.value != nullptr && slot.value != &target) target = *static_cast<const T*>(slot.value);
+        if (slot.value != nullptr && slot.value != &target)
+            target = *static_cast<const T*>(slot.value);
     }
 
     const std::vector<Slot>& slots_;

@@ -24,7 +24,8 @@ struct EnumInfo {
 
     const std::string* NameOf(int value) const {
         for (const auto& [n, v] : values)
-            if (v == value) return &n;
+            if (v == value)
+                return &n;
         return nullptr;
     }
 };

@@ -15,10 +15,14 @@ template <class E>
 struct EnumTraits;
 
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <class T>
-concept RegisteredEnum = std::is_enum_v<T> && requires { EnumTraits<T>::Info(); };
+concept RegisteredEnum = std::is_enum_v<T> && requires {
+    EnumTraits<T>::Info();
+};
 
 template <class T>
 void Field(FieldVisitor& v, const char* name, T& value);
@@ -84,11 +88,11 @@ void Field(FieldVisitor& v, const char* name, std::vector<T>& value) {
 
 // Declares the names of an enum's values for content files, e.g.
 // RAGMERGE_ENUM(TeamEnum, {"world", 0}, {"team1", 1})
-#define RAGMERGE_ENUM(Enum, ...)                                \
-    template <>                                                 \
-    struct engine::EnumTraits<Enum> {                           \
-        static const ::engine::EnumInfo& Info() {               \
+#define RAGMERGE_ENUM(Enum, ...)                                        \
+    template <>                                                         \
+    struct engine::EnumTraits<Enum> {                                   \
+        static const ::engine::EnumInfo& Info() {                       \
             static const ::engine::EnumInfo info{#Enum, {__VA_ARGS__}}; \
-            return info;                                        \
-        }                                                       \
+            return info;                                                \
+        }                                                               \
     };

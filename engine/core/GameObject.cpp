@@ -10,19 +10,23 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32) layer_ = layer;
+    if (layer >= 0 && layer < 32)
+        layer_ = layer;
 }
 
 bool GameObject::activeInHierarchy() const {
-    if (template_ || destroying_) return false;
+    if (template_ || destroying_)
+        return false;
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+        if (!t->gameObject().activeSelf_)
+            return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
-    if (active == activeSelf_) return;
+    if (active == activeSelf_)
+        return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
     bool now = activeInHierarchy();
@@ -50,13 +54,15 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (activeInHierarchy()) {
         c.awoken_ = true;
         c.Awake();
-        if (c.enabled() && !c.destroyed_ && activeInHierarchy()) world_->RunEnable(c);
+        if (c.enabled() && !c.destroyed_ && activeInHierarchy())
+            world_->RunEnable(c);
     }
 }
 
 int GameObject::ComponentIndex(const Component& component) const {
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (components_[i].get() == &component) return static_cast<int>(i);
+        if (components_[i].get() == &component)
+            return static_cast<int>(i);
     return -1;
 }
 

@@ -56,16 +56,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (c->destroyed_)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         }
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (c->destroyed_) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (c->destroyed_)
+                continue;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         }
     }
     template <class T>
@@ -100,8 +104,10 @@ private:
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy() && !template_) return nullptr;
-    if (auto* found = GetComponent<T>()) return found;
+    if (!includeInactive && !activeInHierarchy() && !template_)
+        return nullptr;
+    if (auto* found = GetComponent<T>())
+        return found;
     for (Transform* child : transform_.children()) {
         if (auto* found = child->gameObject().GetComponentInChildren<T>(includeInactive))
             return found;
@@ -111,7 +117,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 
 template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy() && !template_) return;
+    if (!includeInactive && !activeInHierarchy() && !template_)
+        return;
     GetComponents<T>(out);
     for (Transform* child : transform_.children())
         child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
@@ -121,8 +128,10 @@ template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
     for (const Transform* t = &transform_; t != nullptr; t = t->parent()) {
         const GameObject& go = t->gameObject();
-        if (!includeInactive && !go.activeInHierarchy() && !go.template_) continue;
-        if (auto* found = go.GetComponent<T>()) return found;
+        if (!includeInactive && !go.activeInHierarchy() && !go.template_)
+            continue;
+        if (auto* found = go.GetComponent<T>())
+            return found;
     }
     return nullptr;
 }

@@ -19,11 +19,16 @@ using nlohmann::json;
 namespace {
 
 std::string TypeName(const json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "a boolean";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a string";
-    if (v.is_array()) return "a list";
+    if (v.is_null())
+        return "null";
+    if (v.is_boolean())
+        return "a boolean";
+    if (v.is_number())
+        return "a number";
+    if (v.is_string())
+        return "a string";
+    if (v.is_array())
+        return "a list";
     return "an object";
 }
 
@@ -38,15 +43,19 @@ bool LooksLikeAssetPath(const std::string& path) {
 
 JsonFieldReader::JsonFieldReader(const json& object, std::string jsonPath, JsonReadContext& context,
                                  std::vector<std::string> reservedKeys)
-    : object_(object), jsonPath_(std::move(jsonPath)), context_(context),
+    : object_(object),
+      jsonPath_(std::move(jsonPath)),
+      context_(context),
       consumed_(std::move(reservedKeys)) {
     if (!object_.is_object())
-        throw ContentError(context_.file, jsonPath_, "", "expected an object, got " + TypeName(object_));
+        throw ContentError(context_.file, jsonPath_, "",
+                           "expected an object, got " + TypeName(object_));
 }
 
 const json* JsonFieldReader::Take(const char* name) {
     auto it = object_.find(name);
-    if (it == object_.end()) return nullptr;
+    if (it == object_.end())
+        return nullptr;
     consumed_.emplace_back(name);
     return &*it;
 }
@@ -62,8 +71,8 @@ void JsonFieldReader::CheckAllConsumed() const {
     }
 }
 
-std::vector<float> JsonFieldReader::Numbers(const char* name, const json& value, std::size_t minCount,
-                                            std::size_t maxCount) {
+std::vector<float> JsonFieldReader::Numbers(const char* name, const json& value,
+                                            std::size_t minCount, std::size_t maxCount) {
     if (!value.is_array() || value.size() < minCount || value.size() > maxCount) {
         Fail(name, "expected a list of " + std::to_string(minCount) +
                        (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) +
@@ -72,9 +81,11 @@ std::vector<float> JsonFieldReader::Numbers(const char* name, const json& value,
     }
     std::vector<float> out;
     for (const auto& n : value) {
-        if (!n.is_number()) Fail(name, "expected numbers in the list, got " + TypeName(n));
+        if (!n.is_number())
+            Fail(name, "expected numbers in the list, got " + TypeName(n));
         float f = n.get<float>();
-        if (!std::isfinite(f)) Fail(name, "number is not finite");
+        if (!std::isfinite(f))
+            Fail(name, "number is not finite");
         out.push_back(f);
     }
     return out;
@@ -82,33 +93,40 @@ std::vector<float> JsonFieldReader::Numbers(const char* name, const json& value,
 
 void JsonFieldReader::Visit(const char* name, bool& value) {
     if (const json* v = Take(name)) {
-        if (!v->is_boolean()) Fail(name, "expected a boolean, got " + TypeName(*v));
+        if (!v->is_boolean())
+            Fail(name, "expected a boolean, got " + TypeName(*v));
         value = v->get<bool>();
     }
 }
 
 void JsonFieldReader::Visit(const char* name, int& value) {
     if (const json* v = Take(name)) {
-        if (!v->is_number()) Fail(name, "expected an integer, got " + TypeName(*v));
+        if (!v->is_number())
+            Fail(name, "expected an integer, got " + TypeName(*v));
         double d = v->get<double>();
-        if (d != std::floor(d)) Fail(name, "expected an integer, got " + v->dump());
-        if (d < -2147483648.0 || d > 2147483647.0) Fail(name, "integer out of range");
+        if (d != std::floor(d))
+            Fail(name, "expected an integer, got " + v->dump());
+        if (d < -2147483648.0 || d > 2147483647.0)
+            Fail(name, "integer out of range");
         value = static_cast<int>(d);
     }
 }
 
 void JsonFieldReader::Visit(const char* name, float& value) {
     if (const json* v = Take(name)) {
-        if (!v->is_number()) Fail(name, "expected a number, got " + TypeName(*v));
+        if (!v->is_number())
+            Fail(name, "expected a number, got " + TypeName(*v));
         float f = v->get<float>();
-        if (!std::isfinite(f)) Fail(name, "number is not finite");
+        if (!std::isfinite(f))
+            Fail(name, "number is not finite");
         value = f;
     }
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& value) {
     if (const json* v = Take(name)) {
-        if (!v->is_string()) Fail(name, "expected a string, got " + TypeName(*v));
+        if (!v->is_string())
+            Fail(name, "expected a string, got " + TypeName(*v));
         value = v->get<std::string>();
     }
 }
@@ -138,13 +156,15 @@ void JsonFieldReader::Visit(const char* name, glm::quat& value) {
     if (const json* v = Take(name)) {
         // Three numbers are Euler degrees; four are a quaternion x, y, z, w.
         auto n = Numbers(name, *v, 3, 4);
-        value = n.size() == 3 ? Euler(n[0], n[1], n[2]) : glm::normalize(glm::quat(n[3], n[0], n[1], n[2]));
+        value = n.size() == 3 ? Euler(n[0], n[1], n[2])
+                              : glm::normalize(glm::quat(n[3], n[0], n[1], n[2]));
     }
 }
 
 void JsonFieldReader::Visit(const char* name, Color& value) {
     const json* v = Take(name);
-    if (v == nullptr) return;
+    if (v == nullptr)
+        return;
     if (v->is_string()) {
         std::string s = v->get<std::string>();
         auto hex = [&](std::size_t at) {
@@ -154,7 +174,8 @@ void JsonFieldReader::Visit(const char* name, Color& value) {
                 Fail(name, "bad colour '" + s + "'");
             }
         };
-        if (s.size() != 7 && s.size() != 9) Fail(name, "expected a colour like #rrggbb, got '" + s + "'");
+        if (s.size() != 7 && s.size() != 9)
+            Fail(name, "expected a colour like #rrggbb, got '" + s + "'");
         if (s[0] != '#' || !std::all_of(s.begin() + 1, s.end(), ::isxdigit))
             Fail(name, "expected a colour like #rrggbb, got '" + s + "'");
         value = Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
@@ -166,21 +187,26 @@ void JsonFieldReader::Visit(const char* name, Color& value) {
 
 void JsonFieldReader::Visit(const char* name, LayerMask& value) {
     const json* v = Take(name);
-    if (v == nullptr) return;
+    if (v == nullptr)
+        return;
     auto layerBit = [&](const json& item) -> std::uint32_t {
         if (item.is_number_integer()) {
             int layer = item.get<int>();
-            if (layer < 0 || layer > 31) Fail(name, "layer " + std::to_string(layer) + " out of range");
+            if (layer < 0 || layer > 31)
+                Fail(name, "layer " + std::to_string(layer) + " out of range");
             return 1u << layer;
         }
-        if (!item.is_string()) Fail(name, "expected a layer name, got " + TypeName(item));
+        if (!item.is_string())
+            Fail(name, "expected a layer name, got " + TypeName(item));
         int layer = context_.layers ? context_.layers->NameToLayer(item.get<std::string>()) : -1;
-        if (layer < 0) Fail(name, "unknown layer '" + item.get<std::string>() + "'");
+        if (layer < 0)
+            Fail(name, "unknown layer '" + item.get<std::string>() + "'");
         return 1u << layer;
     };
     if (v->is_number_unsigned() || v->is_number_integer()) {
         auto raw = v->get<long long>();
-        if (raw < 0 || raw > 0xffffffffLL) Fail(name, "layer mask out of range");
+        if (raw < 0 || raw > 0xffffffffLL)
+            Fail(name, "layer mask out of range");
         value.value = static_cast<std::uint32_t>(raw);
     } else if (v->is_string()) {
         value.value = layerBit(*v);
@@ -189,14 +215,17 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value) {
         for (const auto& item : *v) bits |= layerBit(item);
         value.value = bits;
     } else {
-        Fail(name, "expected a layer mask (number, layer name or list of names), got " + TypeName(*v));
+        Fail(name,
+             "expected a layer mask (number, layer name or list of names), got " + TypeName(*v));
     }
 }
 
 void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
     const json* v = Take(name);
-    if (v == nullptr) return;
-    if (!v->is_array()) Fail(name, "expected a list of keys, got " + TypeName(*v));
+    if (v == nullptr)
+        return;
+    if (!v->is_array())
+        Fail(name, "expected a list of keys, got " + TypeName(*v));
     std::vector<Keyframe> keys;
     for (const auto& key : *v) {
         Keyframe k;
@@ -204,30 +233,40 @@ void JsonFieldReader::Visit(const char* name, AnimationCurve& value) {
             auto n = Numbers(name, key, 2, 4);
             k.time = n[0];
             k.value = n[1];
-            if (n.size() > 2) k.inTangent = n[2];
-            if (n.size() > 3) k.outTangent = n[3];
+            if (n.size() > 2)
+                k.inTangent = n[2];
+            if (n.size() > 3)
+                k.outTangent = n[3];
         } else if (key.is_object()) {
             for (auto it = key.begin(); it != key.end(); ++it) {
-                if (!it->is_number()) Fail(name, "key member '" + it.key() + "' is not a number");
+                if (!it->is_number())
+                    Fail(name, "key member '" + it.key() + "' is not a number");
                 float f = it->get<float>();
-                if (it.key() == "time") k.time = f;
-                else if (it.key() == "value") k.value = f;
-                else if (it.key() == "inTangent") k.inTangent = f;
-                else if (it.key() == "outTangent") k.outTangent = f;
-                else Fail(name, "unknown key member '" + it.key() + "'");
+                if (it.key() == "time")
+                    k.time = f;
+                else if (it.key() == "value")
+                    k.value = f;
+                else if (it.key() == "inTangent")
+                    k.inTangent = f;
+                else if (it.key() == "outTangent")
+                    k.outTangent = f;
+                else
+                    Fail(name, "unknown key member '" + it.key() + "'");
             }
         } else {
             Fail(name, "expected a key [time, value, in, out], got " + TypeName(key));
         }
         keys.push_back(k);
     }
-    std::sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::sort(keys.begin(), keys.end(),
+              [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     value.SetKeys(std::move(keys));
 }
 
 void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& info) {
     const json* v = Take(name);
-    if (v == nullptr) return;
+    if (v == nullptr)
+        return;
     if (v->is_number_integer()) {
         value = v->get<int>();
         return;
@@ -244,47 +283,62 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
         }
         std::string known;
         for (const auto& [n, val] : info.values) known += (known.empty() ? "" : ", ") + n;
-        Fail(name, "unknown " + std::string(info.typeName) + " value '" + s + "' (known: " + known + ")");
+        Fail(name,
+             "unknown " + std::string(info.typeName) + " value '" + s + "' (known: " + known + ")");
     }
     Fail(name, "expected a " + std::string(info.typeName) + " name or number, got " + TypeName(*v));
 }
 
 void JsonFieldReader::VisitRef(const char* name, RefBase& value, const RefTypeInfo& info) {
     const json* v = Take(name);
-    if (v == nullptr) return;
+    if (v == nullptr)
+        return;
     if (v->is_null()) {
         value.Reset();
         return;
     }
-    if (!v->is_string()) Fail(name, "expected a reference (a path), got " + TypeName(*v));
+    if (!v->is_string())
+        Fail(name, "expected a reference (a path), got " + TypeName(*v));
     std::string path = v->get<std::string>();
     if (LooksLikeAssetPath(path)) {
-        if (context_.assets == nullptr) Fail(name, "asset references are not allowed here");
+        if (context_.assets == nullptr)
+            Fail(name, "asset references are not allowed here");
         std::string file = path.substr(0, path.find(':'));
         std::string error;
         Asset* asset = context_.assets->TryLoad(file, error);
-        if (asset == nullptr) Fail(name, "cannot load asset '" + file + "': " + error);
-        if (info.assign(value, asset)) return;
+        if (asset == nullptr)
+            Fail(name, "cannot load asset '" + file + "': " + error);
+        if (info.assign(value, asset))
+            return;
         if (auto* prefab = dynamic_cast<PrefabAsset*>(asset)) {
             GameObject* root = prefab->root;
-            std::string wanted = path.find(':') == std::string::npos ? "" : path.substr(path.find(':') + 1);
-            if (wanted.empty() && (info.assign(value, root) || info.assign(value, &root->transform()))) return;
+            std::string wanted =
+                path.find(':') == std::string::npos ? "" : path.substr(path.find(':') + 1);
+            if (wanted.empty() &&
+                (info.assign(value, root) || info.assign(value, &root->transform())))
+                return;
             for (const auto& c : root->components()) {
-                if (!wanted.empty() && c->GetType().name != wanted) continue;
-                if (info.assign(value, c.get())) return;
+                if (!wanted.empty() && c->GetType().name != wanted)
+                    continue;
+                if (info.assign(value, c.get()))
+                    return;
             }
             Fail(name, "prefab '" + file + "' has no root component of the wanted type");
         }
-        Fail(name, "asset '" + file + "' is of type " + asset->GetType().name + ", not the wanted type");
+        Fail(name,
+             "asset '" + file + "' is of type " + asset->GetType().name + ", not the wanted type");
     }
-    if (context_.pendingRefs == nullptr) Fail(name, "object references are not allowed here");
+    if (context_.pendingRefs == nullptr)
+        Fail(name, "object references are not allowed here");
     context_.pendingRefs->push_back({&value, &info, path, jsonPath_, name});
 }
 
 void JsonFieldReader::VisitRecord(const char* name, RecordAccess& record) {
     const json* v = Take(name);
-    if (v == nullptr) return;
-    if (!v->is_object()) Fail(name, "expected an object, got " + TypeName(*v));
+    if (v == nullptr)
+        return;
+    if (!v->is_object())
+        Fail(name, "expected an object, got " + TypeName(*v));
     JsonFieldReader nested(*v, jsonPath_ + "/" + name, context_);
     record.Visit(nested);
     nested.CheckAllConsumed();
@@ -292,14 +346,17 @@ void JsonFieldReader::VisitRecord(const char* name, RecordAccess& record) {
 
 void JsonFieldReader::VisitList(const char* name, ListAccess& list) {
     const json* v = Take(name);
-    if (v == nullptr) return;
-    if (!v->is_array()) Fail(name, "expected a list, got " + TypeName(*v));
+    if (v == nullptr)
+        return;
+    if (!v->is_array())
+        Fail(name, "expected a list, got " + TypeName(*v));
     list.Resize(v->size());
     for (std::size_t i = 0; i < v->size(); ++i) {
         // Elements are read as the unnamed field of a one-member object.
         json wrapper = json::object();
         wrapper[""] = (*v)[i];
-        JsonFieldReader element(wrapper, jsonPath_ + "/" + name + "/" + std::to_string(i), context_);
+        JsonFieldReader element(wrapper, jsonPath_ + "/" + name + "/" + std::to_string(i),
+                                context_);
         list.VisitElement(i, element);
     }
 }
@@ -312,19 +369,26 @@ void JsonFieldWriter::Put(const char* name, json value) {
     }
 }
 
-void JsonFieldWriter::Visit(const char* name, glm::vec2& v) { Put(name, json::array({v.x, v.y})); }
-void JsonFieldWriter::Visit(const char* name, glm::vec3& v) { Put(name, json::array({v.x, v.y, v.z})); }
+void JsonFieldWriter::Visit(const char* name, glm::vec2& v) {
+    Put(name, json::array({v.x, v.y}));
+}
+void JsonFieldWriter::Visit(const char* name, glm::vec3& v) {
+    Put(name, json::array({v.x, v.y, v.z}));
+}
 void JsonFieldWriter::Visit(const char* name, glm::vec4& v) {
     Put(name, json::array({v.x, v.y, v.z, v.w}));
 }
 void JsonFieldWriter::Visit(const char* name, glm::quat& v) {
     Put(name, json::array({v.x, v.y, v.z, v.w}));
 }
-void JsonFieldWriter::Visit(const char* name, Color& v) { Put(name, json::array({v.r, v.g, v.b, v.a})); }
+void JsonFieldWriter::Visit(const char* name, Color& v) {
+    Put(name, json::array({v.r, v.g, v.b, v.a}));
+}
 
 void JsonFieldWriter::Visit(const char* name, AnimationCurve& v) {
     json keys = json::array();
-    for (const auto& k : v.Keys()) keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
+    for (const auto& k : v.Keys())
+        keys.push_back(json::array({k.time, k.value, k.inTangent, k.outTangent}));
     Put(name, std::move(keys));
 }
 

@@ -16,13 +16,16 @@ const std::string& LayerTable::Name(int layer) const {
 }
 
 void LayerTable::SetName(int layer, std::string name) {
-    if (layer >= 0 && layer < kCount) names_[layer] = std::move(name);
+    if (layer >= 0 && layer < kCount)
+        names_[layer] = std::move(name);
 }
 
 int LayerTable::NameToLayer(std::string_view name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int i = 0; i < kCount; ++i)
-        if (names_[i] == name) return i;
+        if (names_[i] == name)
+            return i;
     return -1;
 }
 

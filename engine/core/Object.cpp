@@ -10,6 +10,8 @@ Object::Object() : instanceId_(nextInstanceId++), handle_(std::make_shared<Objec
     handle_->object = this;
 }
 
-Object::~Object() { handle_->object = nullptr; }
+Object::~Object() {
+    handle_->object = nullptr;
+}
 
 }  // namespace engine

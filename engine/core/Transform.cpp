@@ -70,15 +70,19 @@ void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
-    if (parent != nullptr && parent->IsChildOf(*this)) return;
+    if (parent == parent_ || parent == this)
+        return;
+    if (parent != nullptr && parent->IsChildOf(*this))
+        return;
     glm::vec3 worldPos = position();
     glm::quat worldRot = rotation();
     glm::vec3 worldScale = lossyScale();
     bool wasActive = gameObject_->activeInHierarchy();
-    if (parent_ != nullptr) std::erase(parent_->children_, this);
+    if (parent_ != nullptr)
+        std::erase(parent_->children_, this);
     parent_ = parent;
-    if (parent_ != nullptr) parent_->children_.push_back(this);
+    if (parent_ != nullptr)
+        parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -96,8 +100,8 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (current != nullptr && start <= path.size()) {
         std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) {
             const Transform* next = nullptr;
             for (Transform* child : current->children_) {
@@ -108,7 +112,8 @@ Transform* Transform::Find(const std::string& path) const {
             }
             current = next;
         }
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<Transform*>(current);
@@ -116,7 +121,8 @@ Transform* Transform::Find(const std::string& path) const {
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->parent_) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
@@ -128,13 +134,15 @@ Transform& Transform::root() {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (parent_ == nullptr) return 0;
+    if (parent_ == nullptr)
+        return 0;
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (parent_ == nullptr) return;
+    if (parent_ == nullptr)
+        return;
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));

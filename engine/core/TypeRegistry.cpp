@@ -9,7 +9,8 @@ TypeRegistry& TypeRegistry::Instance() {
 
 const TypeInfo& TypeRegistry::Add(TypeInfo info) {
     auto& slot = types_[info.name];
-    if (!slot) slot = std::make_unique<TypeInfo>(std::move(info));
+    if (!slot)
+        slot = std::make_unique<TypeInfo>(std::move(info));
     return *slot;
 }
 

@@ -40,37 +40,37 @@ struct ComponentRegistrar {
 }  // namespace engine
 
 // Inside a component or asset class body: declares its run-time type.
-#define RAGMERGE_TYPE(Class)                                     \
-public:                                                          \
-    static const ::engine::TypeInfo& StaticType();               \
-    const ::engine::TypeInfo& GetType() const override {         \
-        return StaticType();                                     \
-    }                                                            \
-                                                                 \
+#define RAGMERGE_TYPE(Class)                             \
+public:                                                  \
+    static const ::engine::TypeInfo& StaticType();       \
+    const ::engine::TypeInfo& GetType() const override { \
+        return StaticType();                             \
+    }                                                    \
+                                                         \
 private:
 
 // In exactly one .cpp per concrete component class.
-#define RAGMERGE_REGISTER_COMPONENT(Class)                                                    \
-    const ::engine::TypeInfo& Class::StaticType() {                                           \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Add(       \
+#define RAGMERGE_REGISTER_COMPONENT(Class)                                                   \
+    const ::engine::TypeInfo& Class::StaticType() {                                          \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Add(      \
             {#Class, [] { return std::unique_ptr<::engine::Component>(new Class()); }, {}}); \
-        return info;                                                                          \
-    }                                                                                         \
+        return info;                                                                         \
+    }                                                                                        \
     static const ::engine::TypeInfo& ragmergeTypeRegistration_##Class = Class::StaticType();
 
 // In exactly one .cpp per concrete data asset class.
-#define RAGMERGE_REGISTER_ASSET(Class)                                                    \
-    const ::engine::TypeInfo& Class::StaticType() {                                       \
-        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Add(   \
+#define RAGMERGE_REGISTER_ASSET(Class)                                                   \
+    const ::engine::TypeInfo& Class::StaticType() {                                      \
+        static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Instance().Add(  \
             {#Class, {}, [] { return std::unique_ptr<::engine::Asset>(new Class()); }}); \
-        return info;                                                                      \
-    }                                                                                     \
+        return info;                                                                     \
+    }                                                                                    \
     static const ::engine::TypeInfo& ragmergeTypeRegistration_##Class = Class::StaticType();
 
 // For abstract classes that still want a name (never created from content).
-#define RAGMERGE_REGISTER_ABSTRACT(Class)                                     \
-    const ::engine::TypeInfo& Class::StaticType() {                           \
-        static const ::engine::TypeInfo& info =                               \
-            ::engine::TypeRegistry::Instance().Add({#Class, {}, {}});         \
-        return info;                                                          \
+#define RAGMERGE_REGISTER_ABSTRACT(Class)                             \
+    const ::engine::TypeInfo& Class::StaticType() {                   \
+        static const ::engine::TypeInfo& info =                       \
+            ::engine::TypeRegistry::Instance().Add({#Class, {}, {}}); \
+        return info;                                                  \
     }

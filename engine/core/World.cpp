@@ -33,13 +33,16 @@ void World::LoadLayerNames() {
     // reads the collision matrix of the same file and reports its errors.
     std::error_code ec;
     std::filesystem::path file = settings_.contentDir / "layers.json";
-    if (settings_.contentDir.empty() || !std::filesystem::exists(file, ec)) return;
+    if (settings_.contentDir.empty() || !std::filesystem::exists(file, ec))
+        return;
     std::ifstream in(file);
     nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (!data.is_object() || !data.contains("layers") || !data["layers"].is_object()) return;
+    if (!data.is_object() || !data.contains("layers") || !data["layers"].is_object())
+        return;
     for (auto it = data["layers"].begin(); it != data["layers"].end(); ++it) {
         int index = -1;
-        auto [ptr, err] = std::from_chars(it.key().data(), it.key().data() + it.key().size(), index);
+        auto [ptr, err] =
+            std::from_chars(it.key().data(), it.key().data() + it.key().size(), index);
         if (err == std::errc() && ptr == it.key().data() + it.key().size() && it->is_string())
             layers_.SetName(index, it->get<std::string>());
     }
@@ -51,11 +54,13 @@ World::~World() {
     // Scene objects go with their hooks, as when a scene unloads; templates never woke.
     for (GameObject* root : RootObjects()) DestroyImmediate(root);
     for (auto& rc : coroutines_)
-        if (rc.handle) rc.handle.destroy();
+        if (rc.handle)
+            rc.handle.destroy();
     coroutines_.clear();
     tweens_->KillAll(false);
     for (auto& o : objects_) {
-        if (!o->template_) continue;
+        if (!o->template_)
+            continue;
         for (auto& c : o->components_) c->destroyed_ = true;
     }
     // Objects go before the systems, so a component's destructor may still reach its system.
@@ -67,9 +72,13 @@ World::~World() {
     currentWorld = saved == this ? nullptr : saved;
 }
 
-World* World::Current() { return currentWorld; }
+World* World::Current() {
+    return currentWorld;
+}
 
-void World::MakeCurrent() { currentWorld = this; }
+void World::MakeCurrent() {
+    currentWorld = this;
+}
 
 GameObject* World::NewObject(std::string name, Transform* parent, bool isTemplate) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
@@ -96,7 +105,8 @@ GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
 
 GameObject* World::CreateDormantObject(std::string name, Transform* parent) {
     GameObject* object = NewObject(std::move(name), parent, false);
-    if (parent == nullptr) object->activeSelf_ = false;
+    if (parent == nullptr)
+        object->activeSelf_ = false;
     return object;
 }
 
@@ -105,59 +115,73 @@ void World::ActivateLoaded(GameObject& root, bool active) {
     root.SetActive(active);
 }
 
-void World::RegisterComponent(Component& component) { components_.push_back(&component); }
+void World::RegisterComponent(Component& component) {
+    components_.push_back(&component);
+}
 
 void World::QueueStart(Component& component) {
-    if (component.started_ || component.startQueued_) return;
+    if (component.started_ || component.startQueued_)
+        return;
     component.startQueued_ = true;
     pendingStarts_.push_back(&component);
 }
 
 void World::RunEnable(Component& c) {
-    if (c.enabledCalled_ || c.destroyed_) return;
+    if (c.enabledCalled_ || c.destroyed_)
+        return;
     c.enabledCalled_ = true;
     c.OnEnable();
     QueueStart(c);
 }
 
 void World::RunDisable(Component& c) {
-    if (!c.enabledCalled_) return;
+    if (!c.enabledCalled_)
+        return;
     c.enabledCalled_ = false;
     c.OnDisable();
 }
 
 void World::ActivateSubtree(GameObject& root) {
-    if (!root.activeInHierarchy()) return;
+    if (!root.activeInHierarchy())
+        return;
     // Index loops: hooks may add components or children while we walk.
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
-        if (c.destroyed_) continue;
+        if (c.destroyed_)
+            continue;
         if (!c.awoken_) {
             c.awoken_ = true;
             c.Awake();
         }
-        if (!root.activeInHierarchy()) return;
-        if (c.enabled() && !c.destroyed_) RunEnable(c);
-        if (!root.activeInHierarchy()) return;
+        if (!root.activeInHierarchy())
+            return;
+        if (c.enabled() && !c.destroyed_)
+            RunEnable(c);
+        if (!root.activeInHierarchy())
+            return;
     }
     auto& children = root.transform_.children_;
     for (std::size_t i = 0; i < children.size(); ++i) {
         GameObject& child = children[i]->gameObject();
-        if (child.activeSelf_) ActivateSubtree(child);
-        if (!root.activeInHierarchy()) return;
+        if (child.activeSelf_)
+            ActivateSubtree(child);
+        if (!root.activeInHierarchy())
+            return;
     }
 }
 
 void World::DeactivateSubtree(GameObject& root) {
     for (std::size_t i = 0; i < root.components_.size(); ++i) {
         Component& c = *root.components_[i];
-        if (auto* b = dynamic_cast<Behaviour*>(&c)) StopCoroutinesOf(*b);
+        if (auto* b = dynamic_cast<Behaviour*>(&c))
+            StopCoroutinesOf(*b);
         RunDisable(c);
     }
     auto& children = root.transform_.children_;
     for (std::size_t i = 0; i < children.size(); ++i) {
         GameObject& child = children[i]->gameObject();
-        if (child.activeSelf_) DeactivateSubtree(child);
+        if (child.activeSelf_)
+            DeactivateSubtree(child);
     }
 }
 
@@ -195,15 +219,18 @@ GameObject* CloneNode(World& world, const GameObject& src, Transform* parent,
     map[&src.transform()] = &dst->transform();
     dst->SetTag(src.tag());
     dst->SetLayer(src.layer());
-    if (parent != nullptr) dst->SetActive(src.activeSelf());
+    if (parent != nullptr)
+        dst->SetActive(src.activeSelf());
     Transform& t = dst->transform();
     t.SetLocalPosition(src.transform().localPosition());
     t.SetLocalRotation(src.transform().localRotation());
     t.SetLocalScale(src.transform().localScale());
     for (const auto& component : src.components()) {
-        if (!component->IsAlive()) continue;
+        if (!component->IsAlive())
+            continue;
         const TypeInfo& type = component->GetType();
-        if (!type.createComponent) continue;
+        if (!type.createComponent)
+            continue;
         std::unique_ptr<Component> copy = type.createComponent();
         if (auto* b = dynamic_cast<const Behaviour*>(component.get())) {
             static_cast<Behaviour&>(*copy).SetEnabled(b->enabled());
@@ -213,7 +240,8 @@ GameObject* CloneNode(World& world, const GameObject& src, Transform* parent,
         pairs.push_back({component.get(), raw});
     }
     for (Transform* child : src.transform().children()) {
-        if (!child->gameObject().IsAlive()) continue;
+        if (!child->gameObject().IsAlive())
+            continue;
         CloneNode(world, child->gameObject(), &t, map, pairs);
     }
     return dst;
@@ -224,7 +252,8 @@ GameObject* CloneNode(World& world, const GameObject& src, Transform* parent,
 GameObject* World::InstantiateImpl(const GameObject& original, const glm::vec3* position,
                                    const glm::quat* rotation, Transform* parent,
                                    std::unordered_map<const Object*, Object*>& map) {
-    if (!original.IsAlive()) return nullptr;
+    if (!original.IsAlive())
+        return nullptr;
     std::vector<ClonePair> pairs;
     GameObject* root = CloneNode(*this, original, nullptr, map, pairs);
     auto remap = [&map](Object* object) -> Object* {
@@ -235,8 +264,10 @@ GameObject* World::InstantiateImpl(const GameObject& original, const glm::vec3* 
         CopyFields(const_cast<Component&>(*pair.source), *pair.copy, remap);
     Transform& t = root->transform();
     t.SetParent(parent, false);
-    if (position != nullptr) t.SetPosition(*position);
-    if (rotation != nullptr) t.SetRotation(*rotation);
+    if (position != nullptr)
+        t.SetPosition(*position);
+    if (rotation != nullptr)
+        t.SetRotation(*rotation);
     ActivateLoaded(*root, original.activeSelf());
     return root;
 }
@@ -253,28 +284,35 @@ GameObject* World::CloneDormant(const GameObject& original, Transform* parent, b
         CopyFields(const_cast<Component&>(*pair.source), *pair.copy, remap);
     if (asTemplate) {
         for (auto& [source, copy] : map)
-            if (auto* go = dynamic_cast<GameObject*>(copy)) go->template_ = true;
+            if (auto* go = dynamic_cast<GameObject*>(copy))
+                go->template_ = true;
     }
     root->transform_.parent_ = parent;
-    if (parent != nullptr) parent->children_.push_back(&root->transform_);
+    if (parent != nullptr)
+        parent->children_.push_back(&root->transform_);
     root->activeSelf_ = original.activeSelf_;
     return root;
 }
 
 void World::Destroy(GameObject* object) {
-    if (object != nullptr && object->IsAlive()) pendingDestroyObjects_.emplace_back(object);
+    if (object != nullptr && object->IsAlive())
+        pendingDestroyObjects_.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
-    if (component != nullptr && component->IsAlive()) pendingDestroyComponents_.emplace_back(component);
+    if (component != nullptr && component->IsAlive())
+        pendingDestroyComponents_.emplace_back(component);
 }
 
 void World::DestroyImmediate(Component* component) {
-    if (component == nullptr || component->destroyed_) return;
+    if (component == nullptr || component->destroyed_)
+        return;
     GameObject& owner = *component->gameObject_;
-    if (auto* b = dynamic_cast<Behaviour*>(component)) StopCoroutinesOf(*b);
+    if (auto* b = dynamic_cast<Behaviour*>(component))
+        StopCoroutinesOf(*b);
     RunDisable(*component);
-    if (component->awoken_) component->OnDestroy();
+    if (component->awoken_)
+        component->OnDestroy();
     component->destroyed_ = true;
     component->Invalidate();
     componentsDirty_ = true;
@@ -298,19 +336,23 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }  // namespace
 
 void World::DestroyImmediate(GameObject* object) {
-    if (object == nullptr || !object->IsAlive() || object->destroying_) return;
-    if (object->activeInHierarchy()) DeactivateSubtree(*object);
+    if (object == nullptr || !object->IsAlive() || object->destroying_)
+        return;
+    if (object->activeInHierarchy())
+        DeactivateSubtree(*object);
     std::vector<GameObject*> subtree;
     CollectSubtree(*object, subtree);
     for (GameObject* o : subtree) {
         o->destroying_ = true;
         for (auto& c : o->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) StopCoroutinesOf(*b);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                StopCoroutinesOf(*b);
     }
     for (GameObject* o : subtree) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
-            if (c.awoken_ && !c.destroyed_) c.OnDestroy();
+            if (c.awoken_ && !c.destroyed_)
+                c.OnDestroy();
         }
     }
     // OnDestroy may have re-parented or added objects: collect again before releasing.
@@ -345,7 +387,8 @@ void World::ReleaseObject(GameObject& object) {
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> roots;
     for (const auto& o : objects_)
-        if (!o->template_ && o->transform_.parent_ == nullptr && o->IsAlive()) roots.push_back(o.get());
+        if (!o->template_ && o->transform_.parent_ == nullptr && o->IsAlive())
+            roots.push_back(o.get());
     std::sort(roots.begin(), roots.end(),
               [](GameObject* a, GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return roots;
@@ -354,8 +397,10 @@ std::vector<GameObject*> World::RootObjects() const {
 GameObject* World::Find(const std::string& path) const {
     std::string first = path.substr(0, path.find('/'));
     for (GameObject* root : RootObjects()) {
-        if (root->name() != first) continue;
-        if (first.size() == path.size()) return root;
+        if (root->name() != first)
+            continue;
+        if (first.size() == path.size())
+            return root;
         if (Transform* t = root->transform().Find(path.substr(first.size() + 1)))
             return &t->gameObject();
     }
@@ -390,12 +435,14 @@ void World::ScheduleWait(RunningCoroutine& rc) {
 
 void World::StopCoroutine(CoroutineHandle handle) {
     for (auto& rc : coroutines_)
-        if (rc.id == handle.id) rc.stopped = true;
+        if (rc.id == handle.id)
+            rc.stopped = true;
 }
 
 void World::StopCoroutinesOf(const Behaviour& owner) {
     for (auto& rc : coroutines_)
-        if (rc.owner == &owner) rc.stopped = true;
+        if (rc.owner == &owner)
+            rc.stopped = true;
 }
 
 void World::ResumeCoroutines() {
@@ -405,9 +452,11 @@ void World::ResumeCoroutines() {
             coroutines_[i].stopped = true;
             continue;
         }
-        if (time_.frameCount < rc.resumeFrame) continue;
+        if (time_.frameCount < rc.resumeFrame)
+            continue;
         const CoroutineWait& wait = rc.handle.promise().wait;
-        if (wait.kind == CoroutineWait::Kind::ScaledSeconds && time_.timeExact < rc.resumeAt) continue;
+        if (wait.kind == CoroutineWait::Kind::ScaledSeconds && time_.timeExact < rc.resumeAt)
+            continue;
         if (wait.kind == CoroutineWait::Kind::RealSeconds && time_.unscaledTimeExact < rc.resumeAt)
             continue;
         rc.handle.resume();
@@ -420,8 +469,10 @@ void World::ResumeCoroutines() {
         }
     }
     auto end = std::remove_if(coroutines_.begin(), coroutines_.end(), [](RunningCoroutine& rc) {
-        if (!rc.stopped) return false;
-        if (rc.handle) rc.handle.destroy();
+        if (!rc.stopped)
+            return false;
+        if (rc.handle)
+            rc.handle.destroy();
         return true;
     });
     coroutines_.erase(end, coroutines_.end());
@@ -432,14 +483,17 @@ void World::RunStarts() {
     starts.swap(pendingStarts_);
     for (Component* c : starts) {
         c->startQueued_ = false;
-        if (c->destroyed_ || c->started_) continue;
-        if (!c->enabledCalled_) continue;  // queued again when it is next enabled
+        if (c->destroyed_ || c->started_)
+            continue;
+        if (!c->enabledCalled_)
+            continue;  // queued again when it is next enabled
         c->started_ = true;
         c->Start();
     }
     // Hand the buffer back so steady frames allocate nothing.
     starts.clear();
-    if (pendingStarts_.empty()) pendingStarts_.swap(starts);
+    if (pendingStarts_.empty())
+        pendingStarts_.swap(starts);
 }
 
 void World::RunFixedStep() {
@@ -450,7 +504,8 @@ void World::RunFixedStep() {
     time_.deltaTime = fixedDelta;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ || (c->skip_ & Component::kSkipFixedUpdate))
+        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
+            (c->skip_ & Component::kSkipFixedUpdate))
             continue;
         c->FixedUpdate();
     }
@@ -476,18 +531,21 @@ void World::Tick(float realDeltaSeconds) {
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime;
-    const int maxSteps = std::max(1, static_cast<int>(std::floor(time_.maximumDeltaTime / time_.fixedDeltaTime + 1e-4)));
+    const int maxSteps = std::max(
+        1, static_cast<int>(std::floor(time_.maximumDeltaTime / time_.fixedDeltaTime + 1e-4)));
     int steps = 0;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < maxSteps) {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         RunFixedStep();
         ++steps;
     }
-    if (fixedAccumulator_ >= time_.fixedDeltaTime) fixedAccumulator_ = 0.0;
+    if (fixedAccumulator_ >= time_.fixedDeltaTime)
+        fixedAccumulator_ = 0.0;
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ || (c->skip_ & Component::kSkipUpdate))
+        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
+            (c->skip_ & Component::kSkipUpdate))
             continue;
         c->Update();
     }
@@ -495,7 +553,8 @@ void World::Tick(float realDeltaSeconds) {
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ || (c->skip_ & Component::kSkipLateUpdate))
+        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
+            (c->skip_ & Component::kSkipLateUpdate))
             continue;
         c->LateUpdate();
     }
@@ -519,7 +578,8 @@ void World::FlushDestroyed() {
         components.swap(pendingDestroyComponents_);
         for (auto& ref : components) DestroyImmediate(ref.Get());
     }
-    if (componentsDirty_) CompactComponents();
+    if (componentsDirty_)
+        CompactComponents();
 }
 
 void World::CompactComponents() {

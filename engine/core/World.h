@@ -89,7 +89,8 @@ public:
     template <class T>
     T& GetSystem() {
         auto it = systemIndex_.find(std::type_index(typeid(T)));
-        if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+        if (it != systemIndex_.end())
+            return static_cast<T&>(*systems_[it->second]);
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
         systemIndex_[std::type_index(typeid(T))] = systems_.size();
@@ -108,9 +109,12 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_) {
-            if (c == nullptr || c->destroyed_ || c->gameObject().isTemplate()) continue;
-            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+            if (c == nullptr || c->destroyed_ || c->gameObject().isTemplate())
+                continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c))
+                return t;
         }
         return nullptr;
     }

@@ -11,8 +11,12 @@ Prefs& Fallback() {
 }
 }  // namespace
 
-Prefs& PlayerPrefs::Current() { return current ? *current : Fallback(); }
+Prefs& PlayerPrefs::Current() {
+    return current ? *current : Fallback();
+}
 
-void PlayerPrefs::SetCurrent(Prefs* prefs) { current = prefs; }
+void PlayerPrefs::SetCurrent(Prefs* prefs) {
+    current = prefs;
+}
 
 }  // namespace engine

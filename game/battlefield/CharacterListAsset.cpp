@@ -13,20 +13,25 @@ void CharacterListAsset::CharacterSetting::Fields(engine::FieldVisitor& v) {
     FIELD(v, moneyForEachLevel);
 }
 
-void CharacterListAsset::Fields(engine::FieldVisitor& v) { FIELD(v, characters); }
+void CharacterListAsset::Fields(engine::FieldVisitor& v) {
+    FIELD(v, characters);
+}
 
 const CharacterListAsset::CharacterSetting* CharacterListAsset::Find(
     const std::string& specifier) const {
     for (const CharacterSetting& setting : characters) {
-        if (!setting.character) continue;
-        if (specifier.find(setting.character->specifier) != std::string::npos) return &setting;
+        if (!setting.character)
+            continue;
+        if (specifier.find(setting.character->specifier) != std::string::npos)
+            return &setting;
     }
     return nullptr;
 }
 
 int CharacterListAsset::GetMoneyForCharacter(const std::string& specifier) const {
     const CharacterSetting* setting = Find(specifier);
-    if (setting == nullptr) return 0;
+    if (setting == nullptr)
+        return 0;
     const LevelManager* levels = LevelManager::Default();
     const int levelCount = levels ? levels->CurrentLevelCount() : 1;
     return setting->moneyForKill + setting->moneyForEachLevel * (levelCount - 1);
@@ -37,9 +42,12 @@ bool CharacterListAsset::TrySpawnWithSpecifier(Character*& character, const std:
                                                const glm::quat& rotation) const {
     const CharacterSetting* setting = Find(specifier);
     PoolManager* pool = PoolManager::Default();
-    if (setting == nullptr || pool == nullptr) return false;
-    auto* popped = dynamic_cast<Character*>(pool->Pop(setting->character.Get(), position, rotation, true));
-    if (popped == nullptr) return false;
+    if (setting == nullptr || pool == nullptr)
+        return false;
+    auto* popped =
+        dynamic_cast<Character*>(pool->Pop(setting->character.Get(), position, rotation, true));
+    if (popped == nullptr)
+        return false;
     character = popped;
     character->SetPosition(position);
     character->SetRotation(rotation);

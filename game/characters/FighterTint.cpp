@@ -15,13 +15,16 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
 }
 
 void FighterTint::Start() {
-    if (health) Apply(health->Team());
+    if (health)
+        Apply(health->Team());
 }
 
 void FighterTint::LateUpdate() {
-    if (!health) return;
+    if (!health)
+        return;
     const TeamEnum team = health->Team();
-    if (!appliedOnce_ || team != applied_) Apply(team);
+    if (!appliedOnce_ || team != applied_)
+        Apply(team);
 }
 
 void FighterTint::Apply(TeamEnum team) {
@@ -30,7 +33,8 @@ void FighterTint::Apply(TeamEnum team) {
                                 : team == TeamEnum::world ? neutralColor
                                                           : enemyColor;
     for (auto& renderer : body)
-        if (renderer) renderer->color = color;
+        if (renderer)
+            renderer->color = color;
     applied_ = team;
     appliedOnce_ = true;
 }

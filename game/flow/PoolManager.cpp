@@ -34,7 +34,8 @@ PoolManager::IPoolObject* PoolManager::Pool::Pop(const glm::vec3& pos, const glm
         head_ = (head_ + 1) % objects_.size();
         --count_;
         // A waiting object destroyed from outside is dropped, never handed out.
-        if (!alive) continue;
+        if (!alive)
+            continue;
         poolObject->SetPosition(pos);
         poolObject->SetRotation(rot);
         poolObject->SceneObject().SetActive(true);
@@ -46,11 +47,14 @@ PoolManager::IPoolObject* PoolManager::Pool::Pop(const glm::vec3& pos, const glm
 
 bool PoolManager::Pool::Contains(const IPoolObject& poolObject) const {
     for (std::size_t i = 0; i < count_; ++i)
-        if (objects_[(head_ + i) % objects_.size()].object == &poolObject) return true;
+        if (objects_[(head_ + i) % objects_.size()].object == &poolObject)
+            return true;
     return false;
 }
 
-void PoolManager::Awake() { default_ = this; }
+void PoolManager::Awake() {
+    default_ = this;
+}
 
 PoolManager::Pool* PoolManager::FindPool(const std::string& tag) {
     auto it = pools.find(tag);
@@ -58,21 +62,25 @@ PoolManager::Pool* PoolManager::FindPool(const std::string& tag) {
 }
 
 bool PoolManager::AddPool(IPoolObject* poolObject) {
-    if (poolObject == nullptr) return false;
+    if (poolObject == nullptr)
+        return false;
     const std::string& tag = poolObject->PoolTag();
-    if (tag.empty() || pools.contains(tag)) return false;
+    if (tag.empty() || pools.contains(tag))
+        return false;
     engine::GameObject* root = CreateRoot(tag);
     pools.emplace(tag, std::make_unique<Pool>(poolObject->SceneObject(), root->transform()));
     return true;
 }
 
 bool PoolManager::AddPool(engine::GameObject* sceneObject) {
-    if (sceneObject == nullptr) return false;
+    if (sceneObject == nullptr)
+        return false;
     return AddPool(sceneObject->GetComponent<IPoolObject>());
 }
 
 void PoolManager::Push(IPoolObject* poolObject, bool addPoolOnFailure) {
-    if (poolObject == nullptr) return;
+    if (poolObject == nullptr)
+        return;
     Pool* pool = FindPool(poolObject->PoolTag());
     if (pool == nullptr && addPoolOnFailure && AddPool(poolObject))
         pool = FindPool(poolObject->PoolTag());
@@ -81,7 +89,8 @@ void PoolManager::Push(IPoolObject* poolObject, bool addPoolOnFailure) {
         poolObject->Push();
         return;
     }
-    if (pool->Contains(*poolObject)) return;
+    if (pool->Contains(*poolObject))
+        return;
     poolObject->Transform().SetParent(pool->Root(), true);
     poolObject->SetPosition(glm::vec3(0.0f));
     poolObject->SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
@@ -92,7 +101,8 @@ PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolObject, PoolPopInfo&
                                            const glm::vec3& pos, const glm::quat& rot,
                                            bool addPoolOnFailure) {
     info = PoolPopInfo::failure;
-    if (poolObject == nullptr) return nullptr;
+    if (poolObject == nullptr)
+        return nullptr;
     Pool* pool = FindPool(poolObject->PoolTag());
     if (pool == nullptr) {
         if (addPoolOnFailure && AddPool(poolObject)) {
@@ -107,7 +117,8 @@ PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolObject, PoolPopInfo&
         return waiting;
     }
     engine::GameObject* poolTemplate = pool->Template();
-    if (poolTemplate == nullptr || pool->Root() == nullptr) return nullptr;
+    if (poolTemplate == nullptr || pool->Root() == nullptr)
+        return nullptr;
     info = PoolPopInfo::force;
     return ForcePop(*poolTemplate, pos, rot, *pool->Root());
 }
@@ -122,10 +133,12 @@ PoolManager::IPoolObject* PoolManager::ForcePop(engine::GameObject& poolTemplate
                                                 const glm::vec3& pos, const glm::quat& rot,
                                                 engine::Transform& parent) {
     engine::GameObject* created = world().Instantiate(poolTemplate, pos, rot, &parent);
-    if (created == nullptr) return nullptr;
+    if (created == nullptr)
+        return nullptr;
     created->SetName(created->name() + std::to_string(created->GetInstanceID()));
     IPoolObject* poolObject = created->GetComponent<IPoolObject>();
-    if (poolObject == nullptr) return nullptr;
+    if (poolObject == nullptr)
+        return nullptr;
     poolObject->SetPosition(pos);
     poolObject->SetRotation(rot);
     created->SetActive(true);

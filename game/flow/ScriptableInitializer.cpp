@@ -5,11 +5,14 @@
 
 RAGMERGE_REGISTER_COMPONENT(ScriptableInitializer)
 
-void ScriptableInitializer::Fields(engine::FieldVisitor& v) { FIELD(v, _dataHolders); }
+void ScriptableInitializer::Fields(engine::FieldVisitor& v) {
+    FIELD(v, _dataHolders);
+}
 
 void ScriptableInitializer::Awake() {
     engine::Analytics::Initialize();
     for (auto& holder : _dataHolders) {
-        if (holder) holder->Init();
+        if (holder)
+            holder->Init();
     }
 }

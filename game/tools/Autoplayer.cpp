@@ -47,7 +47,9 @@ BattlefieldArea* PlayerArea() {
 
 }  // namespace
 
-float Autoplayer::Now() const { return world_.time().unscaledTime; }
+float Autoplayer::Now() const {
+    return world_.time().unscaledTime;
+}
 
 void Autoplayer::BeforeFrame() {
     UIManager* ui = UIManager::Default();
@@ -56,7 +58,8 @@ void Autoplayer::BeforeFrame() {
         lastState_ = state;
         stateSince_ = Now();
     }
-    if (Now() < waitUntil_) return;
+    if (Now() < waitUntil_)
+        return;
     auto& input = world_.GetSystem<engine::InputDriver>();
     while (!steps_.empty()) {
         Step step = steps_.front();
@@ -76,16 +79,19 @@ void Autoplayer::BeforeFrame() {
                 return;
         }
     }
-    if (Now() - stateSince_ < kSettleSeconds) return;
+    if (Now() - stateSince_ < kSettleSeconds)
+        return;
     Plan();
 }
 
 void Autoplayer::Plan() {
     UIManager* ui = UIManager::Default();
-    if (ui == nullptr) return;
+    if (ui == nullptr)
+        return;
     switch (ui->CurentState()) {
         case UIState::Start:
-            if (PlanPurchase() || PlanMerge() || PlanStart()) return;
+            if (PlanPurchase() || PlanMerge() || PlanStart())
+                return;
             break;
         case UIState::Win:
         case UIState::Fail:
@@ -106,7 +112,8 @@ void Autoplayer::Tap(glm::vec2 position, float settleSeconds) {
 bool Autoplayer::PlanPurchase() {
     auto* panel = world_.FindObjectOfType<UIStartPanel>();
     UIButton* add = panel ? panel->AddButton() : nullptr;
-    if (add == nullptr || !Visible(add->gameObject()) || !add->Interactable()) return false;
+    if (add == nullptr || !Visible(add->gameObject()) || !add->Interactable())
+        return false;
     Tap(engine::RectTransform::ScreenRectOf(add->gameObject()).center(), 0.3f);
     ++purchases_;
     return true;
@@ -116,15 +123,20 @@ bool Autoplayer::PlanMerge() {
     BattlefieldArea* area = PlayerArea();
     GameData* data = GameData::Default();
     engine::Camera* camera = engine::Camera::main(world_);
-    if (area == nullptr || data == nullptr || !data->mergeRecipeList || camera == nullptr) return false;
+    if (area == nullptr || data == nullptr || !data->mergeRecipeList || camera == nullptr)
+        return false;
     for (int i = 0; i < area->CellCount(); ++i) {
         BattlefieldCell* a = area->GetCell(i);
-        if (a == nullptr || !a->hasCharacter || !a->character) continue;
-        if (!data->mergeRecipeList->ContainRecept(*a->character)) continue;
+        if (a == nullptr || !a->hasCharacter || !a->character)
+            continue;
+        if (!data->mergeRecipeList->ContainRecept(*a->character))
+            continue;
         for (int j = i + 1; j < area->CellCount(); ++j) {
             BattlefieldCell* b = area->GetCell(j);
-            if (b == nullptr || !b->hasCharacter || !b->character) continue;
-            if (b->character->specifier != a->character->specifier) continue;
+            if (b == nullptr || !b->hasCharacter || !b->character)
+                continue;
+            if (b->character->specifier != a->character->specifier)
+                continue;
             const glm::vec2 from(camera->WorldToScreenPoint(a->position));
             const glm::vec2 to(camera->WorldToScreenPoint(b->position));
             steps_.push_back({Step::Kind::Press, from, 0.0f});
@@ -146,7 +158,8 @@ bool Autoplayer::PlanMerge() {
 
 bool Autoplayer::PlanStart() {
     BattlefieldArea* area = PlayerArea();
-    if (area == nullptr || !area->HasAlive()) return false;
+    if (area == nullptr || !area->HasAlive())
+        return false;
     // A spot of the bare input surface: no button over it and away from the board.
     const glm::vec2 screen(world_.screenSize());
     auto& events = world_.GetSystem<engine::UIEventSystem>();
@@ -154,7 +167,8 @@ bool Autoplayer::PlanStart() {
         for (float x : {0.5f, 0.25f, 0.75f}) {
             const glm::vec2 point(screen.x * x, screen.y * y);
             engine::Graphic* top = events.Raycast(point);
-            if (top == nullptr || top->GetComponent<InputController>() == nullptr) continue;
+            if (top == nullptr || top->GetComponent<InputController>() == nullptr)
+                continue;
             Tap(point, 1.0f);
             ++battlesStarted_;
             return true;
@@ -165,11 +179,12 @@ bool Autoplayer::PlanStart() {
 
 bool Autoplayer::PlanResult() {
     std::vector<Orlath::UI::Elements::UIButtonSwitchPanel*> buttons;
-    for (engine::GameObject* root : world_.RootObjects())
-        root->GetComponentsInChildren(buttons);
+    for (engine::GameObject* root : world_.RootObjects()) root->GetComponentsInChildren(buttons);
     for (auto* button : buttons) {
-        if (dynamic_cast<Orlath::UI::Elements::UIButtonSwitchPanelScreenTap*>(button)) continue;
-        if (!Visible(button->gameObject()) || !button->Interactable()) continue;
+        if (dynamic_cast<Orlath::UI::Elements::UIButtonSwitchPanelScreenTap*>(button))
+            continue;
+        if (!Visible(button->gameObject()) || !button->Interactable())
+            continue;
         Tap(engine::RectTransform::ScreenRectOf(button->gameObject()).center(), 1.0f);
         ++resultsPressed_;
         return true;

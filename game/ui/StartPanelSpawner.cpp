@@ -21,6 +21,7 @@ void StartPanelSpawner::Start() {
 }
 
 void StartPanelSpawner::Spawn() {
-    if (!area) return;
+    if (!area)
+        return;
     for (int i = 0; i < count; ++i) area->SpawnCharacter(character.Get());
 }

@@ -22,7 +22,8 @@ RunResult RunApp(const std::string& arguments) {
                           "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
+    if (pipe == nullptr)
+        return result;
     char buffer[512];
     while (fgets(buffer, sizeof buffer, pipe) != nullptr) result.output += buffer;
     int raw = pclose(pipe);
@@ -59,9 +60,10 @@ TEST_F(AppExitStatus, HeadlessRunOfTheMainSceneExitsWithZero) {
 
 TEST_F(AppExitStatus, BadContentNamesTheFileAndExitsWithOne) {
     fs::create_directories(dir / "content" / "scenes");
-    std::ofstream(dir / "content" / "scenes" / "main.json") << R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})";
+    std::ofstream(dir / "content" / "scenes" / "main.json")
+        << R"({"objects": [{"components": [{"type": "NoSuchThing"}]}]})";
     RunResult r = RunApp("--headless --frames 3 --content '" + (dir / "content").string() +
-                      "' --data-dir '" + (dir / "data").string() + "'");
+                         "' --data-dir '" + (dir / "data").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("scenes/main.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
@@ -69,7 +71,8 @@ TEST_F(AppExitStatus, BadContentNamesTheFileAndExitsWithOne) {
 
 TEST_F(AppExitStatus, UnwritableDataDirectoryIsAClearError) {
     std::ofstream(dir / "file") << "not a directory";
-    RunResult r = RunApp("--headless --frames 3 --data-dir '" + (dir / "file" / "sub").string() + "'");
+    RunResult r =
+        RunApp("--headless --frames 3 --data-dir '" + (dir / "file" / "sub").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find((dir / "file").string()), std::string::npos) << r.output;
 }

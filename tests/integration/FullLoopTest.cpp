@@ -55,7 +55,6 @@ protected:
         engine::Tap(*world, engine::RectTransform::ScreenRectOf(button.gameObject()).center());
         Run(0.3f);
     }
-
 };
 
 TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {
@@ -93,16 +92,19 @@ TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {
     const glm::vec2 sky(world->screenSize().x * 0.5f, world->screenSize().y * 0.92f);
     engine::Tap(*world, sky);
     EXPECT_EQ(State(), UIState::Process);
-    ASSERT_TRUE(RunUntil([&] { return State() == UIState::Win || State() == UIState::Fail; }, 90.0f));
+    ASSERT_TRUE(
+        RunUntil([&] { return State() == UIState::Win || State() == UIState::Fail; }, 90.0f));
     EXPECT_EQ(State(), UIState::Win);
     ASSERT_FALSE(analytics.Events().empty());
 
     Run(1.5f);
     Autoplayer player(*world);
-    ASSERT_TRUE(RunUntil([&] {
-        player.BeforeFrame();
-        return LevelManager::Default()->CurrentLevelCount() == 2 && State() == UIState::Start;
-    }, 10.0f));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            player.BeforeFrame();
+            return LevelManager::Default()->CurrentLevelCount() == 2 && State() == UIState::Start;
+        },
+        10.0f));
     EXPECT_EQ(player.resultsPressed(), 1);
     Run(1.0f);
     BattlefieldArea& next = PlayerArea();

@@ -59,7 +59,8 @@ TEST_F(ScriptableInitializerTest, DefaultReadsNullOnceTheAssetIsGone) {
     {
         engine::World other;
         auto asset = std::make_unique<GameData>();
-        GameData& data = static_cast<GameData&>(other.assets().Add("data/c.json", std::move(asset)));
+        GameData& data =
+            static_cast<GameData&>(other.assets().Add("data/c.json", std::move(asset)));
         data.Init();
         EXPECT_EQ(GameData::Default(), &data);
     }

@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string>* probeLog = nullptr;
 
 void Log(const std::string& entry) {
-    if (probeLog != nullptr) probeLog->push_back(entry);
+    if (probeLog != nullptr)
+        probeLog->push_back(entry);
 }
 
 class PoolProbe final : public engine::Behaviour, public PoolManager::IPoolObject {
@@ -83,7 +84,9 @@ protected:
     PoolManager* manager = nullptr;
 };
 
-TEST_F(PoolManagerTest, DefaultIsWrittenAtCreation) { EXPECT_EQ(PoolManager::Default(), manager); }
+TEST_F(PoolManagerTest, DefaultIsWrittenAtCreation) {
+    EXPECT_EQ(PoolManager::Default(), manager);
+}
 
 TEST_F(PoolManagerTest, FirstPopMakesPoolRootNamedByTagAndReportsDone) {
     PoolProbe* templ = MakeTemplate("archer", 1);
@@ -158,14 +161,16 @@ TEST_F(PoolManagerTest, PushAndPopRunCallbacksInOrder) {
     PoolProbe* probe = PopProbe(templ, info);
     log.clear();
     manager->Push(probe, true);
-    EXPECT_EQ(log, (std::vector<std::string>{"SetPosition", "SetRotation", "Push(active)", "OnDisable"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"SetPosition", "SetRotation", "Push(active)", "OnDisable"}));
     EXPECT_FALSE(probe->gameObject().activeSelf());
     EXPECT_EQ(probe->transform().position(), glm::vec3(0.0f));
 
     log.clear();
     PopProbe(templ, info, {4, 0, 0});
     EXPECT_EQ(info, PoolManager::PoolPopInfo::done);
-    EXPECT_EQ(log, (std::vector<std::string>{"SetPosition", "SetRotation", "OnEnable", "Pop(active)"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"SetPosition", "SetRotation", "OnEnable", "Pop(active)"}));
 }
 
 TEST_F(PoolManagerTest, WaitingObjectsComeOutOldestFirstAndPushReparentsToRoot) {
