@@ -17,9 +17,9 @@ class Collider;
 struct Collision;
 
 // A piece of behaviour or data on one game object. The hooks are called by the world as
-// DESIGN'd: Awake once when the object is first active in the hierarchy, OnEnable/OnDisable on
-// every change of active-and-enabled, Start once before the first update, then the per-frame
-// and per-step hooks while active and enabled, OnDestroy when it goes (if Awake ran).
+// described here: Awake once when the object is first active in the hierarchy, OnEnable/OnDisable
+// on every change of active-and-enabled, Start once before the first update, then the per-frame and
+// per-step hooks while active and enabled, OnDestroy when it goes (if Awake ran).
 class Component : public Object {
 public:
     virtual ~Component() = default;

@@ -116,7 +116,7 @@ TEST_F(LevelManagerTest, AfterTheSequenceEachStartPicksAnyLevelButTheInitialInde
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4}));
 }
 
-// The text's pick loops for ever when the range holds no index but the current one. The pick
+// A re-pick loop would never end when the range holds no index but the current one. The pick
 // is a single draw among the valid entries; with none, the current level is played again.
 TEST_F(LevelManagerTest, RandomPickIsBoundedAndStaysInTheList) {
     struct Case {
