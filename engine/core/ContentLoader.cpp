@@ -154,24 +154,24 @@ private:
         t.SetLocalScale(fields.scale);
     }
 
-    void AddComponent(GameObject& object, const json& spec, const std::string& path) {
-        if (!spec.is_object())
+    void AddComponent(GameObject& object, const json& entry, const std::string& path) {
+        if (!entry.is_object())
             Fail(path, "", "expected a component object");
-        auto typeIt = spec.find("type");
-        if (typeIt == spec.end() || !typeIt->is_string())
+        auto typeIt = entry.find("type");
+        if (typeIt == entry.end() || !typeIt->is_string())
             Fail(path, "type", "missing component type");
         std::string typeName = typeIt->get<std::string>();
         const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
         if (type == nullptr || !type->createComponent)
             Fail(path, "type", "unknown component '" + typeName + "'");
         Component* component = object.AddComponent(type->createComponent());
-        ReadComponentFields(*component, spec, path, {"type"});
+        ReadComponentFields(*component, entry, path, {"type"});
     }
 
-    void ReadComponentFields(Component& component, const json& spec, const std::string& path,
+    void ReadComponentFields(Component& component, const json& entry, const std::string& path,
                              std::vector<std::string> reserved) {
         reserved.push_back("enabled");
-        if (auto it = spec.find("enabled"); it != spec.end()) {
+        if (auto it = entry.find("enabled"); it != entry.end()) {
             auto* behaviour = dynamic_cast<Behaviour*>(&component);
             if (!it->is_boolean())
                 Fail(path, "enabled", "expected a boolean");
@@ -179,7 +179,7 @@ private:
                 Fail(path, "enabled", "this component cannot be disabled");
             behaviour->SetEnabled(it->get<bool>());
         }
-        JsonFieldReader reader(spec, path, context_, std::move(reserved));
+        JsonFieldReader reader(entry, path, context_, std::move(reserved));
         component.Fields(reader);
         reader.CheckAllConsumed();
     }

@@ -23,7 +23,6 @@ World::World(WorldSettings settings)
       random_(settings_.seed),
       tweens_(std::make_unique<TweenManager>()),
       assets_(std::make_unique<AssetDatabase>(*this, settings_.contentDir)) {
-    previousCurrent_ = currentWorld;
     currentWorld = this;
     LoadLayerNames();
 }
@@ -247,6 +246,20 @@ GameObject* CloneNode(World& world, const GameObject& src, Transform* parent,
     return dst;
 }
 
+// Copies the tree asleep, then its fields, with references into the tree pointing at the copy.
+GameObject* CloneTree(World& world, const GameObject& original,
+                      std::unordered_map<const Object*, Object*>& map) {
+    std::vector<ClonePair> pairs;
+    GameObject* root = CloneNode(world, original, nullptr, map, pairs);
+    auto remap = [&map](Object* object) -> Object* {
+        auto it = map.find(object);
+        return it == map.end() ? object : it->second;
+    };
+    for (const ClonePair& pair : pairs)
+        CopyFields(const_cast<Component&>(*pair.source), *pair.copy, remap);
+    return root;
+}
+
 }  // namespace
 
 GameObject* World::InstantiateImpl(const GameObject& original, const glm::vec3* position,
@@ -254,14 +267,7 @@ GameObject* World::InstantiateImpl(const GameObject& original, const glm::vec3* 
                                    std::unordered_map<const Object*, Object*>& map) {
     if (!original.IsAlive())
         return nullptr;
-    std::vector<ClonePair> pairs;
-    GameObject* root = CloneNode(*this, original, nullptr, map, pairs);
-    auto remap = [&map](Object* object) -> Object* {
-        auto it = map.find(object);
-        return it == map.end() ? object : it->second;
-    };
-    for (const ClonePair& pair : pairs)
-        CopyFields(const_cast<Component&>(*pair.source), *pair.copy, remap);
+    GameObject* root = CloneTree(*this, original, map);
     Transform& t = root->transform();
     t.SetParent(parent, false);
     if (position != nullptr)
@@ -274,14 +280,7 @@ GameObject* World::InstantiateImpl(const GameObject& original, const glm::vec3* 
 
 GameObject* World::CloneDormant(const GameObject& original, Transform* parent, bool asTemplate) {
     std::unordered_map<const Object*, Object*> map;
-    std::vector<ClonePair> pairs;
-    GameObject* root = CloneNode(*this, original, nullptr, map, pairs);
-    auto remap = [&map](Object* object) -> Object* {
-        auto it = map.find(object);
-        return it == map.end() ? object : it->second;
-    };
-    for (const ClonePair& pair : pairs)
-        CopyFields(const_cast<Component&>(*pair.source), *pair.copy, remap);
+    GameObject* root = CloneTree(*this, original, map);
     if (asTemplate) {
         for (auto& [source, copy] : map)
             if (auto* go = dynamic_cast<GameObject*>(copy))

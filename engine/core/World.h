@@ -185,7 +185,6 @@ private:
     std::uint64_t nextCoroutineId_ = 0;
     double fixedAccumulator_ = 0.0;
     bool componentsDirty_ = false;
-    World* previousCurrent_ = nullptr;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ void FighterTint::LateUpdate() {
     if (!health)
         return;
     const TeamEnum team = health->Team();
-    if (!appliedOnce_ || team != applied_)
+    if (team != applied_)
         Apply(team);
 }
 
@@ -36,5 +36,4 @@ void FighterTint::Apply(TeamEnum team) {
         if (renderer)
             renderer->color = color;
     applied_ = team;
-    appliedOnce_ = true;
 }

@@ -32,5 +32,4 @@ private:
     void Apply(TeamEnum team);
 
     TeamEnum applied_ = TeamEnum::world;
-    bool appliedOnce_ = false;
 };

@@ -210,9 +210,9 @@ TEST_F(ProjectileCoreTest, LifeTimeEndsAtTheFirstLateStepAtOrAfterItAndLeavesACl
     } cases[] = {{0.0f, 0, 1}, {0.5f, 29, 2}};
     int n = 0;
     for (const Case& c : cases) {
-        const std::string spec = "life" + std::to_string(n++);
+        const std::string specifier = "life" + std::to_string(n++);
         auto* shotTemplate =
-            Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(spec);
+            Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(specifier);
         shotTemplate->gameObject().AddComponent<ProjectileLifeCycle>()->timeToPush = c.timeToPush;
         Projectile* shot = Launch(shotTemplate, {0, 5, 0}, {0, 5, 5}, 1.0f, TeamEnum::team1, 33.0f);
         // Stuck-like state that the return must undo.
@@ -225,7 +225,7 @@ TEST_F(ProjectileCoreTest, LifeTimeEndsAtTheFirstLateStepAtOrAfterItAndLeavesACl
         }
         Frames(c.framesToReturn);
         EXPECT_FALSE(shot->gameObject().activeSelf()) << c.timeToPush;
-        EXPECT_EQ(pools->FindPool("ProjectilePusher" + spec)->WaitingCount(), 1u);
+        EXPECT_EQ(pools->FindPool("ProjectilePusher" + specifier)->WaitingCount(), 1u);
         EXPECT_EQ(shot->team, TeamEnum::world);
         EXPECT_FLOAT_EQ(shot->damage, 100.0f);
         EXPECT_FALSE(shot->Rig()->isKinematic());
