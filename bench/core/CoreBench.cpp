@@ -10,7 +10,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 namespace {
 

@@ -25,9 +25,9 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/flow/BattleMaster.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 #include "game/flow/LevelMaster.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 #include "game/weapons/Projectile.h"
 
 namespace {

@@ -86,6 +86,22 @@ void Field(FieldVisitor& v, const char* name, std::vector<T>& value) {
 // Declares a field under its member name: FIELD(v, mass) is Field(v, "mass", mass).
 #define FIELD(visitor, member) ::engine::Field(visitor, #member, member)
 
+// A reference field whose target type is only forward-declared where the field is (a lower
+// layer naming a higher one): the field's header uses RAGMERGE_REF_TARGET_DECLARE(T), the target's
+// own source file RAGMERGE_REF_TARGET_DEFINE(T), so only that file needs the complete type.
+#define RAGMERGE_REF_TARGET_DECLARE(T) \
+    template <>                        \
+    const ::engine::RefTypeInfo& ::engine::RefTypeOf<T>();
+#define RAGMERGE_REF_TARGET_DEFINE(T)                                                \
+    template <>                                                                      \
+    const ::engine::RefTypeInfo& ::engine::RefTypeOf<T>() {                          \
+        static const ::engine::RefTypeInfo info{                                     \
+            typeid(T).name(), [](::engine::RefBase& ref, ::engine::Object* object) { \
+                return static_cast<::engine::Ref<T>&>(ref).TrySetObject(object);     \
+            }};                                                                      \
+        return info;                                                                 \
+    }
+
 // Declares the names of an enum's values for content files, e.g.
 // RAGMERGE_ENUM(TeamEnum, {"world", 0}, {"team1", 1})
 #define RAGMERGE_ENUM(Enum, ...)                                        \

@@ -8,8 +8,8 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/RecipeListAsset.h"
 #include "game/characters/Character.h"
-#include "game/flow/GameData.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/GameData.h"
+#include "game/core/PoolManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMover)
 

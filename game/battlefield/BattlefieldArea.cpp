@@ -9,10 +9,10 @@
 #include "engine/platform/Log.h"
 #include "game/battlefield/CharacterSpawner.h"
 #include "game/characters/Character.h"
-#include "game/combat/AIController.h"
+#include "game/characters/AIController.h"
 #include "game/combat/Health.h"
-#include "game/flow/GameData.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/GameData.h"
+#include "game/core/PoolManager.h"
 #include "game/weapons/WeaponHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattlefieldArea)

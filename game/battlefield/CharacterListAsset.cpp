@@ -2,8 +2,10 @@
 
 #include "engine/core/Fields.h"
 #include "game/characters/Character.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PoolManager.h"
+
+RAGMERGE_REF_TARGET_DEFINE(CharacterListAsset)
 
 RAGMERGE_REGISTER_ASSET(CharacterListAsset)
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 class Character;
@@ -34,3 +35,5 @@ private:
     // The first entry whose key occurs in the specifier, in list order.
     const CharacterSetting* Find(const std::string& specifier) const;
 };
+
+RAGMERGE_REF_TARGET_DECLARE(CharacterListAsset)

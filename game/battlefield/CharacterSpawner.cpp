@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/platform/Log.h"
 #include "game/characters/Character.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterSpawner)
 

@@ -3,6 +3,8 @@
 #include "engine/core/Fields.h"
 #include "game/characters/Character.h"
 
+RAGMERGE_REF_TARGET_DEFINE(RecipeListAsset)
+
 RAGMERGE_REGISTER_ASSET(RecipeListAsset)
 
 void RecipeListAsset::RecipeStruct::Fields(engine::FieldVisitor& v) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
 class Character;
@@ -26,3 +27,5 @@ public:
 
     std::vector<RecipeStruct> recipes;
 };
+
+RAGMERGE_REF_TARGET_DECLARE(RecipeListAsset)

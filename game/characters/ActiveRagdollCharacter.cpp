@@ -4,9 +4,9 @@
 
 #include "engine/math/MathUtil.h"
 #include "game/characters/ActiveRagdoll.h"
-#include "game/flow/GameData.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PoolManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(ActiveRagdollCharacter)
 

@@ -3,11 +3,13 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/TweenManager.h"
+#include "game/characters/AIController.h"
 #include "game/characters/AnimationController.h"
-#include "game/combat/AIController.h"
 #include "game/combat/Health.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/weapons/WeaponHolder.h"
+
+RAGMERGE_REF_TARGET_DEFINE(Character)
 
 RAGMERGE_REGISTER_COMPONENT(Character)
 

@@ -5,9 +5,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 class Health;
 class WeaponHolder;
@@ -64,3 +65,5 @@ private:
     mutable std::string poolTagSpecifier_;
     bool levelSubscribed_ = false;
 };
+
+RAGMERGE_REF_TARGET_DECLARE(Character)

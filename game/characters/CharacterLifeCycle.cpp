@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterLifeCycle)
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/combat/AIController.h"
+#include "game/characters/AIController.h"
 #include "game/combat/Health.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMaster)

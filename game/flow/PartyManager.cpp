@@ -10,8 +10,8 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/CharacterListAsset.h"
 #include "game/characters/Character.h"
-#include "game/flow/GameData.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)

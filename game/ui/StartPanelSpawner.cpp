@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(StartPanelSpawner)

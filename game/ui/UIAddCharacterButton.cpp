@@ -4,7 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/ui/RichTextLabel.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 #include "game/flow/PartyManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIAddCharacterButton)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/ui/UIButton.h"
+#include "game/core/UIButton.h"
 
 namespace engine {
 class RichTextLabel;

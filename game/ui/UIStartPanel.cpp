@@ -9,14 +9,14 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
 #include "game/characters/Character.h"
-#include "game/flow/GameData.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
-#include "game/flow/MoneyService.h"
+#include "game/core/MoneyService.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/ui/InputController.h"
-#include "game/ui/UIButton.h"
+#include "game/core/InputController.h"
+#include "game/core/UIButton.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 

@@ -2,10 +2,9 @@
 
 #include <glm/glm.hpp>
 
-#include "game/characters/Character.h"
-#include "game/combat/AIController.h"
 #include "game/combat/DamageStruct.h"
 #include "game/combat/Health.h"
+#include "game/combat/ITargetHealth.h"
 
 RAGMERGE_REGISTER_COMPONENT(HitscanWeapon)
 
@@ -30,9 +29,8 @@ Weapon::ShootStateEnum HitscanWeapon::Shoot(const glm::vec3& position, const glm
 HurtResultEnum HitscanWeapon::CreateProjectile(const glm::vec3& position, const glm::vec3& target) {
     lastResult_ = HurtResultEnum::miss;
     ::Health* self = owner.Get();
-    AIController* ai = self != nullptr ? self->GetComponent<AIController>() : nullptr;
-    Character* victim = ai != nullptr && ai->HasTarget() ? ai->target.Get() : nullptr;
-    IHealth* health = victim != nullptr ? static_cast<IHealth*>(victim->Health()) : nullptr;
+    const ITargetHealth* aim = self != nullptr ? self->GetComponent<ITargetHealth>() : nullptr;
+    IHealth* health = aim != nullptr ? aim->TargetHealth() : nullptr;
     if (health == nullptr)
         return lastResult_;
     const glm::vec3 d = target - position;

@@ -3,7 +3,7 @@
 #include "engine/core/Transform.h"
 #include "game/combat/DamageStruct.h"
 #include "game/combat/IHealth.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/weapons/ProjectileDetector.h"
 #include "game/weapons/ProjectileMover.h"
 

@@ -15,7 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/combat/HurtResultEnum.h"
 #include "game/combat/TeamEnum.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 class ProjectileMover;
 class ProjectileDetector;

@@ -1,7 +1,7 @@
 #include "game/weapons/ProjectileLifeCycle.h"
 
 #include "engine/core/World.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 #include "game/weapons/Projectile.h"
 
 RAGMERGE_REGISTER_COMPONENT(ProjectileLifeCycle)

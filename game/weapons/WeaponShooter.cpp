@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "game/combat/Health.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 #include "game/weapons/Projectile.h"
 
 RAGMERGE_REGISTER_COMPONENT(WeaponShooter)

@@ -7,7 +7,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UIButton.h"
+#include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
 #include "support/MainSceneFixture.h"
 

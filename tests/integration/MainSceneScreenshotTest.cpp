@@ -23,7 +23,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/FighterTint.h"
 #include "game/combat/Health.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
 #include "integration/ScreenshotSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/ui_camera/CameraSystem.h"
 #include "game/flow/ui_camera/LevelTransitionEffect.h"
 #include "game/flow/ui_main/UIManager.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "game/flow/ui_camera/CameraState.h"
 #include "game/flow/ui_main/UIState.h"
-#include "game/ui/UIButton.h"
+#include "game/core/UIButton.h"
 
 namespace Orlath::UI::Elements {
 

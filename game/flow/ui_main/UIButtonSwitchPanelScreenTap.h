@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/flow/ui_main/UIButtonSwitchPanel.h"
-#include "game/ui/InputController.h"
+#include "game/core/InputController.h"
 
 namespace Orlath::UI::Elements {
 

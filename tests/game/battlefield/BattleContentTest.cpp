@@ -6,7 +6,7 @@
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/battlefield/CharacterSpawner.h"
 #include "game/characters/ActiveRagdollCharacter.h"
-#include "game/combat/ActiveRagdollAIController.h"
+#include "game/characters/ActiveRagdollAIController.h"
 #include "game/combat/Health.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battlefield/BattleTestSupport.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/HingeJoint.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 #include "tests/game/characters/FighterTestWorld.h"
 
 using fighter_test::FighterWorld;

@@ -11,9 +11,9 @@
 #include "engine/tween/TweenManager.h"
 #include "game/characters/CharacterLifeCycle.h"
 #include "game/characters/DeathLayerChanger.h"
-#include "game/flow/GameData.h"
-#include "game/flow/LevelManager.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
+#include "game/core/PoolManager.h"
 #include "tests/game/characters/FighterTestWorld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/flow/BattleMaster.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
 
 namespace {

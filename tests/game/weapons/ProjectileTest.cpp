@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/combat/HitBox.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/weapons/ProjectileCollisionDetector.h"
 #include "game/weapons/ProjectileLifeCycle.h"
 #include "game/weapons/ProjectileLookVelocity.h"

@@ -16,7 +16,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/combat/Health.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 #include "game/weapons/Projectile.h"
 #include "game/weapons/ProjectileDetector.h"
 #include "game/weapons/ProjectileMover.h"

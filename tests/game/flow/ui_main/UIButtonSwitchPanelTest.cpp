@@ -8,12 +8,12 @@
 #include "engine/input/InputDriver.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/FlowUiSupport.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/ui_camera/CameraSystem.h"
 #include "game/flow/ui_camera/LevelTransitionEffect.h"
 #include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/ui/InputController.h"
+#include "game/core/InputController.h"
 
 namespace {
 

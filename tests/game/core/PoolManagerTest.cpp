@@ -1,4 +1,4 @@
-#include "game/flow/PoolManager.h"
+#include "game/core/PoolManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "game/combat/BattlefieldSlowmo.h"
+#include "game/battlefield/BattlefieldSlowmo.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 #include "game/flow/ui_main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattlefieldSlowmo)

@@ -1,11 +1,11 @@
-#include "game/flow/MoneyService.h"
+#include "game/core/MoneyService.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
 #include "engine/platform/PlayerPrefs.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 
 RAGMERGE_REGISTER_COMPONENT(MoneyService)
 

@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
+#include "game/combat/ITargetHealth.h"
 
 class Character;
 class Health;
@@ -12,7 +13,7 @@ class Health;
 // a random point of its body when facing it closely enough. Targets are handed in by the battle
 // master; a lost target is announced, never replaced here. Also republishes the fighter's own
 // hurt and death with the fighter attached.
-class AIController : public engine::Behaviour {
+class AIController : public engine::Behaviour, public ITargetHealth {
     RAGMERGE_TYPE(AIController)
 public:
     engine::Ref<::Character> character;
@@ -30,6 +31,7 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     bool HasTarget() const { return hasTarget; }
+    IHealth* TargetHealth() const override;
     // Only a living fighter whose object is active by its own flag is taken; otherwise the
     // previous target (if any) stays.
     void SetTarget(::Character* newTarget);

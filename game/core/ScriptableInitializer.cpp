@@ -1,4 +1,4 @@
-#include "game/flow/ScriptableInitializer.h"
+#include "game/core/ScriptableInitializer.h"
 
 #include "engine/core/Fields.h"
 #include "engine/platform/Analytics.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/combat/AIController.h"
+#include "game/characters/AIController.h"
 
 // The target tracking of ragdoll fighters; behaves exactly like its base.
 class ActiveRagdollAIController final : public AIController {

@@ -1,4 +1,4 @@
-#include "game/flow/MoneyService.h"
+#include "game/core/MoneyService.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 
 namespace {
 

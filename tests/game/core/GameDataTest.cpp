@@ -1,11 +1,11 @@
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
-#include "game/flow/ScriptableInitializer.h"
+#include "game/core/ScriptableInitializer.h"
 
 namespace {
 

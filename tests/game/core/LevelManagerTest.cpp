@@ -1,4 +1,4 @@
-#include "game/flow/LevelManager.h"
+#include "game/core/LevelManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/combat/BattlefieldSlowmo.h"
+#include "game/battlefield/BattlefieldSlowmo.h"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/flow/GameData.h"
-#include "game/flow/LevelManager.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/ui_main/UIManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/ui/InputController.h"
+#include "game/core/InputController.h"
 
 RAGMERGE_REGISTER_COMPONENT(InputController)
 

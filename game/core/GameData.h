@@ -2,14 +2,18 @@
 
 #include <cstdint>
 
+#include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Ease.h"
-#include "game/flow/DataHolder.h"
+#include "game/core/DataHolder.h"
 
 class Character;
 class RecipeListAsset;
 class CharacterListAsset;
+RAGMERGE_REF_TARGET_DECLARE(Character)
+RAGMERGE_REF_TARGET_DECLARE(RecipeListAsset)
+RAGMERGE_REF_TARGET_DECLARE(CharacterListAsset)
 
 // Every tunable number of the game; read through GameData::Default().
 class GameData final : public DataHolder {

@@ -1,4 +1,4 @@
-#include "game/ui/UIButton.h"
+#include "game/core/UIButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/flow/DataHolder.h"
+#include "game/core/DataHolder.h"
 
 // Brings the configuration assets to life at start-up.
 class ScriptableInitializer final : public engine::Component {

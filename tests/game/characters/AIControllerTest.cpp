@@ -1,4 +1,4 @@
-#include "game/combat/AIController.h"
+#include "game/characters/AIController.h"
 
 #include <map>
 

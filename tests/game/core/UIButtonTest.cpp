@@ -1,4 +1,4 @@
-#include "game/ui/UIButton.h"
+#include "game/core/UIButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/ui/InputController.h"
+#include "game/core/InputController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,10 +1,7 @@
-#include "game/flow/GameData.h"
+#include "game/core/GameData.h"
 
 #include "engine/core/EaseField.h"
 #include "engine/core/Fields.h"
-#include "game/battlefield/CharacterListAsset.h"
-#include "game/battlefield/RecipeListAsset.h"
-#include "game/characters/Character.h"
 
 RAGMERGE_REGISTER_ASSET(GameData)
 

@@ -1,4 +1,4 @@
-#include "game/combat/AIController.h"
+#include "game/characters/AIController.h"
 
 #include <glm/glm.hpp>
 
@@ -35,6 +35,11 @@ void AIController::OnDestroy() {
 // The target reference stays; it is not used until SetTarget is called again.
 void AIController::OnDisable() {
     hasTarget = false;
+}
+
+IHealth* AIController::TargetHealth() const {
+    ::Character* tracked = hasTarget ? target.Get() : nullptr;
+    return tracked != nullptr ? static_cast<IHealth*>(tracked->Health()) : nullptr;
 }
 
 bool AIController::IsTrackable(const ::Character& fighter) {

@@ -1,3 +1,3 @@
-#include "game/combat/ActiveRagdollAIController.h"
+#include "game/characters/ActiveRagdollAIController.h"
 
 RAGMERGE_REGISTER_COMPONENT(ActiveRagdollAIController)
