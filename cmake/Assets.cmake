@@ -13,3 +13,8 @@ add_custom_target(ragmerge_assets
   DEPENDS ragmerge_spritegen ragmerge_synth
   COMMENT "Drawing sprites and synthesising sounds into content/"
   VERBATIM)
+
+# The balance tool: simulated play of the whole level list, reported per level.
+add_executable(ragmerge_balance ${CMAKE_SOURCE_DIR}/tools/balance/BalanceMain.cpp)
+target_link_libraries(ragmerge_balance PRIVATE ragmerge_libs project_warnings)
+set_target_properties(ragmerge_balance PROPERTIES OUTPUT_NAME ragmerge-balance)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/tools/BalanceRun.h"
+
+struct BalanceOptions {
+    std::filesystem::path contentDir;
+    std::filesystem::path outDir = "balance-report";
+    int firstLevel = 1;
+    int lastLevel = 20;
+    int seeds = 8;    // seeds 1..seeds
+    int workers = 0;  // 0: one per core
+    double maxGameSeconds = 3600.0;
+    bool quiet = false;  // no progress lines
+};
+
+// Parses the tool's arguments (argv[0] is the program); false with a message naming the option.
+bool ParseBalanceOptions(int argc, const char* const* argv, BalanceOptions& options,
+                         std::string& error);
+std::string BalanceUsage(const char* program);
+
+// Plays every seed, each in a worker process of its own (worlds share nothing), and returns the
+// runs in seed order, so the result does not depend on the number of workers.
+std::vector<SeedRun> PlaySeeds(const BalanceOptions& options);
+
+// Writes balance.md, balance.csv and balance.svg into the output folder.
+bool WriteBalanceReport(const BalanceOptions& options, const std::vector<SeedRun>& runs,
+                        std::string& error);
+
+int RunBalanceTool(int argc, const char* const* argv);

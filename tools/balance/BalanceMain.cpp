@@ -1,0 +1,5 @@
+#include "game/tools/BalanceTool.h"
+
+int main(int argc, char** argv) {
+    return RunBalanceTool(argc, argv);
+}
