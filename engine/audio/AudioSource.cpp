@@ -19,10 +19,15 @@ void AudioSource::Fields(FieldVisitor& v) {
     FIELD(v, playOnAwake);
     FIELD(v, mute);
     FIELD(v, spatialBlend);
+    FIELD(v, priority);
+}
+
+AudioSystem& AudioSource::System() const {
+    return world().GetSystem<AudioSystem>();
 }
 
 AudioDevice& AudioSource::Device() const {
-    return world().GetSystem<AudioSystem>().device();
+    return System().device();
 }
 
 void AudioSource::OnEnable() {
@@ -54,15 +59,14 @@ void AudioSource::Play() {
     Stop();
     if (!clip)
         return;
-    AudioDevice& device = Device();
-    voice_ = device.Play(*clip, CurrentSettings(), startTime_);
-    voiceDevice_ = &device;
+    voice_ = System().StartVoice(*clip, CurrentSettings(), startTime_, priority);
+    voiceDevice_ = voice_ != 0 ? &Device() : nullptr;
     startTime_ = 0.0f;
 }
 
 void AudioSource::Stop() {
     if (voice_ != 0 && voiceDevice_ == &Device())
-        voiceDevice_->Stop(voice_);
+        System().StopVoice(voice_);
     voice_ = 0;
     voiceDevice_ = nullptr;
 }
@@ -73,7 +77,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShotClip, float volumeScale) {
     VoiceSettings s = CurrentSettings();
     s.volume = std::clamp(s.volume * volumeScale, 0.0f, 1.0f);
     s.loop = false;
-    Device().Play(*oneShotClip, s, 0.0f);
+    System().StartVoice(*oneShotClip, s, 0.0f, priority);
 }
 
 bool AudioSource::isPlaying() const {
@@ -91,8 +95,10 @@ void AudioSource::SetTime(float seconds) {
     if (isPlaying()) {
         // Devices seek by restarting the voice at the new position.
         VoiceSettings s = CurrentSettings();
-        voiceDevice_->Stop(voice_);
-        voice_ = voiceDevice_->Play(*clip, s, seconds);
+        System().StopVoice(voice_);
+        voice_ = System().StartVoice(*clip, s, seconds, priority);
+        if (voice_ == 0)
+            voiceDevice_ = nullptr;
         return;
     }
     startTime_ = seconds;

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class AudioSystem;
+
 // Plays a clip through the world's audio device. Field changes (volume, pitch, loop) reach
 // a playing voice by the end of the frame. Disabling the source stops it; with playOnAwake it
 // starts whenever it is enabled with a clip. Playback runs in real time, not game time.
@@ -21,6 +23,9 @@ public:
     bool mute = false;
     // 0: heard the same wherever it is; 1: placed in the world around the listener.
     float spatialBlend = 0.0f;
+    // 0 (most important) to 256: who keeps playing when there are more voices than the device
+    // allows (see AudioSystem).
+    int priority = 128;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
@@ -28,7 +33,8 @@ public:
     void OnDestroy() override;
 
     // Starts the clip from time() (0 unless set since the last play); restarts if playing.
-    // Without a clip it only stops.
+    // Without a clip it only stops; with every voice taken by more important ones it stays
+    // silent (isPlaying false).
     void Play();
     void Stop();
     // A separate voice of `oneShotClip` at volume x volumeScale; not affected by Stop.
@@ -49,6 +55,7 @@ public:
 
 private:
     AudioDevice& Device() const;
+    AudioSystem& System() const;
 
     VoiceId voice_ = 0;
     AudioDevice* voiceDevice_ = nullptr;
