@@ -27,6 +27,8 @@ using Orlath::UI::Main::UIState;
 using test_support::kFrame;
 
 constexpr float kAllowedOffScreenSeconds = 1.0f;
+// Hips this close to the edge leave half the body out of the picture.
+constexpr float kMargin = 0.05f;
 
 struct FramingCase {
     int level;
@@ -75,8 +77,9 @@ protected:
                         continue;
                     const glm::vec3 p =
                         camera->WorldToScreenPoint(ragdoll->hips->transform().position());
-                    const bool seen =
-                        p.z > 0.0f && p.x >= 0.0f && p.x <= size.x && p.y >= 0.0f && p.y <= size.y;
+                    const bool seen = p.z > 0.0f && p.x >= kMargin * size.x &&
+                                      p.x <= (1 - kMargin) * size.x && p.y >= kMargin * size.y &&
+                                      p.y <= (1 - kMargin) * size.y;
                     float& away = outside[fighter];
                     away = seen ? 0.0f : away + kFrame;
                     longest = std::max(longest, away);
@@ -100,8 +103,10 @@ protected:
 
 TEST_F(BattleFramingTest, NoLivingFighterLeavesThePictureForMoreThanASecond) {
     // Big merged fighters are knocked the furthest; a party of six buys and merges into them.
+    // A lone fighter on level 4 (seed 3) is knocked off its board early; big merged fighters are
+    // knocked the furthest.
     for (const FramingCase& c :
-         {FramingCase{3, 6, 1}, FramingCase{4, 6, 2}, FramingCase{5, 6, 3}}) {
+         {FramingCase{4, 1, 3}, FramingCase{4, 3, 2}, FramingCase{3, 6, 1}, FramingCase{5, 6, 3}}) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " seed " + std::to_string(c.seed));
         EXPECT_LE(LongestOffScreen(c), kAllowedOffScreenSeconds);
     }
