@@ -21,6 +21,8 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "game/core/SoundHolder.h"
+#include "game/core/SoundSettings.h"
 #include "game/tools/Autoplayer.h"
 
 namespace ragmerge {
@@ -239,6 +241,7 @@ int RunApp(const engine::AppOptions& options) {
         world.SetScreenSize(settings.screenSize);
         if (sound)
             world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
+        SoundSettings::SetSessionMute(options.mute);
         std::unique_ptr<Autoplayer> player;
         const std::function<void()> beforeFrame = [&player] {
             if (player)
@@ -261,6 +264,9 @@ int RunApp(const engine::AppOptions& options) {
                           << player->merges() << ", started " << player->battlesStarted()
                           << " battles, pressed " << player->resultsPressed() << " results\n";
             }
+            if ((!window || player) && SoundHolder::Default() != nullptr)
+                std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary()
+                          << "\n";
         }
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);

@@ -113,6 +113,9 @@ private:
         if (name == "--autoplay") {
             return Flag(name, inlineValue, &options->autoplay);
         }
+        if (name == "--mute") {
+            return Flag(name, inlineValue, &options->mute);
+        }
         if (name == "--fullscreen") {
             return Flag(name, inlineValue, &options->fullscreen);
         }
@@ -222,6 +225,7 @@ std::string Usage(const char* program) {
            "  --seconds S        quit after S seconds (S > 0)\n"
            "  --headless         run without window and sound\n"
            "  --autoplay         play by itself through the input path\n"
+           "  --mute             no sound effects and no music this run (settings unchanged)\n"
            "  --screenshot FILE  save a PNG of the last frame to FILE\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"

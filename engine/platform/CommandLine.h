@@ -17,6 +17,7 @@ struct AppOptions {
     std::optional<double> seconds;  // > 0, finite
     bool headless = false;
     bool autoplay = false;
+    bool mute = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
     bool fullscreen = false;

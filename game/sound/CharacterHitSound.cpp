@@ -1,0 +1,33 @@
+#include "game/sound/CharacterHitSound.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "game/combat/Health.h"
+#include "game/core/SoundHolder.h"
+
+RAGMERGE_REGISTER_COMPONENT(CharacterHitSound)
+
+void CharacterHitSound::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, sound);
+}
+
+void CharacterHitSound::Awake() {
+    health = GetComponent<Health>();
+    if (health) {
+        health->OnHurt.Add(this, &CharacterHitSound::OnHit);
+        health->OnDeath.Add(this, &CharacterHitSound::OnHit);
+    }
+}
+
+void CharacterHitSound::OnDestroy() {
+    if (health) {
+        health->OnHurt.Remove(this, &CharacterHitSound::OnHit);
+        health->OnDeath.Remove(this, &CharacterHitSound::OnHit);
+    }
+}
+
+void CharacterHitSound::OnHit(DamageStruct) {
+    if (SoundHolder* holder = SoundHolder::Default())
+        holder->PlayFromSoundPack(sound, false);
+}

@@ -1,0 +1,47 @@
+#include "game/sound/UISoundToggle.h"
+
+#include "engine/core/Fields.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/core/SoundSettings.h"
+
+RAGMERGE_REGISTER_COMPONENT(UISoundToggle)
+
+void UISoundToggle::Fields(engine::FieldVisitor& v) {
+    UIButton::Fields(v);
+    FIELD(v, setting);
+    FIELD(v, title);
+    FIELD(v, label);
+    FIELD(v, image);
+    FIELD(v, onColor);
+    FIELD(v, offColor);
+}
+
+void UISoundToggle::OnEnable() {
+    UIButton::OnEnable();
+    Refresh();
+}
+
+bool UISoundToggle::IsOn() const {
+    return setting == Setting::Music ? SoundSettings::StoredMusicOn()
+                                     : SoundSettings::StoredEffectsOn();
+}
+
+void UISoundToggle::Click() {
+    const bool on = !IsOn();
+    if (setting == Setting::Music)
+        SoundSettings::SetMusicOn(on);
+    else
+        SoundSettings::SetEffectsOn(on);
+    Refresh();
+    // After the change: switching effects on is heard, switching them off is not.
+    UIButton::Click();
+}
+
+void UISoundToggle::Refresh() {
+    const bool on = IsOn();
+    if (label)
+        label->SetText(title + (on ? "  ON" : "  OFF"));
+    if (image)
+        image->SetColor(on ? onColor : offColor);
+}
