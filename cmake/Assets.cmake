@@ -7,6 +7,11 @@ add_executable(ragmerge_synth ${CMAKE_SOURCE_DIR}/tools/synth/SoundSynthesizer.c
 target_include_directories(ragmerge_synth PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ragmerge_synth PRIVATE PkgConfig::SNDFILE)
 
+# The music is composed as MIDI and rendered with a GM sound font: tools/synth/render-music.sh.
+add_executable(ragmerge_compose ${CMAKE_SOURCE_DIR}/tools/synth/MusicComposer.cpp)
+target_include_directories(ragmerge_compose PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(ragmerge_compose PRIVATE PkgConfig::SNDFILE)
+
 add_custom_target(ragmerge_assets
   COMMAND ragmerge_spritegen ${CMAKE_SOURCE_DIR}/content/sprites
   COMMAND ragmerge_synth ${CMAKE_SOURCE_DIR}/content/sounds

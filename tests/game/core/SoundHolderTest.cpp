@@ -232,4 +232,30 @@ TEST(SoundHolderContent, HoldsEveryPackTheGamePlays) {
     }
 }
 
+TEST(SoundHolderContent, EndOfBattleSoundsAreAStingThenALongerPhrase) {
+    engine::World world{{RAGMERGE_CONTENT_DIR, 1}};
+    auto* holder = world.assets().LoadAs<SoundHolder>("data/SoundHolder.json");
+    for (const char* key : {"Win", "Fail"}) {
+        SoundHolder::SoundPack* pack = holder->GetSoundPack(key);
+        ASSERT_NE(pack, nullptr);
+        ASSERT_GE(pack->sounds.size(), 2u);
+        EXPECT_LT(pack->sounds[0].clip->length(), pack->sounds[1].clip->length()) << key;
+    }
+}
+
+TEST(SoundHolderContent, MusicTracksAreOneToTwoMinutesEach) {
+    engine::World world{{RAGMERGE_CONTENT_DIR, 1}};
+    auto* holder = world.assets().LoadAs<SoundHolder>("data/SoundHolder.json");
+    SoundHolder::SoundPack* music = holder->GetSoundPack("Music");
+    ASSERT_NE(music, nullptr);
+    std::set<std::string> clips;
+    for (const SoundHolder::SoundOption& track : music->sounds) {
+        ASSERT_TRUE(track.clip);
+        clips.insert(track.clip->path());
+        EXPECT_GE(track.clip->length(), 60.0f) << track.clip->path();
+        EXPECT_LE(track.clip->length(), 120.0f) << track.clip->path();
+    }
+    EXPECT_EQ(clips.size(), music->sounds.size());
+}
+
 }  // namespace
