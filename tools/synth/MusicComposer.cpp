@@ -159,7 +159,8 @@ struct Style {
     const char* file;
     int bpm;
     Key key;
-    int melodyProgram, chordProgram, bassProgram, padProgram;
+    // The chorus doubles the melody an octave lower on `doubleProgram`.
+    int melodyProgram, chordProgram, bassProgram, padProgram, doubleProgram;
     Accompaniment accompaniment;
     Groove groove;
     // Chords as scale degrees of their roots, one per bar, per section.
@@ -215,6 +216,8 @@ public:
         track.Program(1, s_.chordProgram);
         track.Program(2, s_.bassProgram);
         track.Program(3, s_.padProgram);
+        track.Program(4, s_.doubleProgram);
+        track.Control(4, 91, 50);
         track.Control(0, 91, 50);  // reverb
         track.Control(1, 91, 40);
         track.Control(3, 91, 70);
@@ -240,7 +243,7 @@ public:
         for (int d : {0, 2, 4}) track.Note(1, tick, kBar * 2, s_.key.Pitch(d), 70);
         track.Note(3, tick, kBar * 2, s_.key.Pitch(0) - 12, 60);
         track.Note(2, tick, kBar * 2, s_.key.Pitch(0) - 24, 90);
-        track.Note(0, tick, kBar * 2, s_.key.Pitch(7), 88);
+        track.Note(0, tick, kBar * 2, s_.key.Pitch(0) + 12, 88);
         track.Note(kDrumChannel, tick, kEighth, 49, 90);  // crash
         track.Note(kDrumChannel, tick, kEighth, 36, 100);
         return track;
@@ -261,15 +264,14 @@ private:
                 // the last one ends on the tonic.
                 const std::size_t phrase = i / 2;
                 const bool answer = phrase % 2 == 1;
-                Melody(t, tick, *motif, root, velocity, answer, i + 2 >= chords.size(),
-                       lift ? 7 : 0);
+                Melody(t, tick, *motif, root, velocity, answer, i + 2 >= chords.size(), lift);
             }
         }
         bar += static_cast<int>(chords.size());
     }
 
     void Melody(MidiTrack& t, int tick, const std::vector<MotifNote>& motif, int root, int velocity,
-                bool answer, bool cadence, int octaveShift) {
+                bool answer, bool cadence, bool doubled) {
         for (std::size_t n = 0; n < motif.size(); ++n) {
             MotifNote note = motif[n];
             int degree = root + note.degree;
@@ -279,11 +281,15 @@ private:
             while (degree > 9) degree -= 7;
             while (degree < -2) degree += 7;
             if (cadence && n + 1 == motif.size())
-                degree = 7;  // home: the tonic an octave up
-            const int pitch = s_.key.Pitch(degree + octaveShift);
+                degree = degree >= 4 ? 7 : 0;  // home: the nearest tonic
+            // An octave above the harmony, so the tune stands out of it.
+            const int pitch = s_.key.Pitch(degree) + 12;
             const int accent = note.start % 4 == 0 ? 10 : 0;
-            t.Note(0, tick + note.start * kEighth, note.length * kEighth - 20, pitch,
-                   velocity + accent + rng_.Below(8) - 4);
+            const int start = tick + note.start * kEighth;
+            const int length = note.length * kEighth - 20;
+            t.Note(0, start, length, pitch, velocity + accent + rng_.Below(8) - 4);
+            if (doubled)
+                t.Note(4, start, length, pitch - 12, velocity - 20 + accent);
         }
     }
 
@@ -456,49 +462,52 @@ int main(int argc, char** argv) {
     std::filesystem::path out;
     if (!tools::OutputDirectory(argc, argv, out))
         return 2;
-    // GM programs: 0 piano, 4 e-piano, 11 vibraphone, 12 marimba, 24 nylon guitar, 25 steel
-    // guitar, 33 finger bass, 35 fretless, 43 contrabass, 48 strings, 56 trumpet, 61 brass,
-    // 68 oboe, 71 clarinet, 73 flute, 89 warm pad.
+    // GM programs: 0 piano, 11 vibraphone, 12 marimba, 24 nylon guitar, 33 finger bass,
+    // 35 fretless bass, 43 contrabass, 48 strings, 56 trumpet, 60 French horn, 61 brass,
+    // 71 clarinet, 73 flute, 89 warm pad.
     const std::vector<Style> styles = {
-        {"music1.mid",
-         112,
-         {60, kMajor},
-         73,
-         0,
-         33,
-         48,
-         Accompaniment::Arpeggio,
-         Groove::Pop,
-         {0, 5, 3, 4, 0, 5, 1, 4},
-         {3, 4, 0, 5, 3, 4, 2, 4},
-         {5, 3, 0, 4, 5, 3, 1, 4},
-         11u},
-        {"music2.mid",
-         100,
-         {62, kDorian},
-         12,
-         24,
-         35,
-         89,
-         Accompaniment::Strum,
-         Groove::Latin,
-         {0, 3, 0, 3, 6, 3, 0, 4},
-         {2, 3, 0, 6, 2, 3, 4, 4},
-         {3, 6, 2, 5, 3, 6, 4, 4},
-         23u},
-        {"music3.mid",
-         138,
-         {57, kMinor},
-         56,
-         48,
-         43,
-         61,
-         Accompaniment::Block,
-         Groove::Gallop,
-         {0, 5, 2, 6, 0, 5, 3, 4},
-         {5, 2, 6, 0, 5, 2, 3, 4},
-         {3, 4, 5, 0, 3, 4, 6, 4},
-         37u},
+        {.file = "music1.mid",
+         .bpm = 112,
+         .key = {60, kMajor},  // C major, a light walk
+         .melodyProgram = 73,
+         .chordProgram = 0,
+         .bassProgram = 33,
+         .padProgram = 48,
+         .doubleProgram = 71,
+         .accompaniment = Accompaniment::Arpeggio,
+         .groove = Groove::Pop,
+         .verse = {0, 5, 3, 4, 0, 5, 1, 4},
+         .chorus = {3, 4, 0, 5, 3, 4, 2, 4},
+         .bridge = {5, 3, 0, 4, 5, 3, 1, 4},
+         .seed = 11u},
+        {.file = "music2.mid",
+         .bpm = 100,
+         .key = {62, kDorian},  // D dorian, a latin sway
+         .melodyProgram = 12,
+         .chordProgram = 24,
+         .bassProgram = 35,
+         .padProgram = 89,
+         .doubleProgram = 11,
+         .accompaniment = Accompaniment::Strum,
+         .groove = Groove::Latin,
+         .verse = {0, 3, 0, 3, 6, 3, 0, 4},
+         .chorus = {2, 3, 0, 6, 2, 3, 4, 4},
+         .bridge = {3, 6, 2, 5, 3, 6, 4, 4},
+         .seed = 23u},
+        {.file = "music3.mid",
+         .bpm = 138,
+         .key = {57, kMinor},  // A minor, a battle gallop
+         .melodyProgram = 56,
+         .chordProgram = 48,
+         .bassProgram = 43,
+         .padProgram = 61,
+         .doubleProgram = 60,
+         .accompaniment = Accompaniment::Block,
+         .groove = Groove::Gallop,
+         .verse = {0, 5, 2, 6, 0, 5, 3, 4},
+         .chorus = {5, 2, 6, 0, 5, 2, 3, 4},
+         .bridge = {3, 4, 5, 0, 3, 4, 6, 4},
+         .seed = 37u},
     };
     for (const Style& style : styles) {
         MidiTrack track = Composer(style).Compose();
