@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/OpenAlDevice.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 
@@ -81,6 +83,22 @@ TEST_F(VoiceLimit, OneShotsCountToo) {
     auto* s = world.CreateGameObject("Shots")->AddComponent<engine::AudioSource>();
     for (int i = 0; i < 10; ++i) s->PlayOneShot(clip);
     EXPECT_EQ(audio().nullDevice().playingCount(), 4);
+}
+
+TEST_F(VoiceLimit, TheOpenAlMixerObeysTheSameLimit) {
+    std::string error;
+    auto mixer = engine::OpenAlDevice::OpenLoopback(22050, error);
+    if (!mixer)
+        GTEST_SKIP() << error;
+    audio().SetDevice(mixer.get());
+    std::vector<engine::AudioSource*> sources;
+    for (int i = 0; i < 40; ++i) sources.push_back(Play());
+    int playing = 0;
+    for (engine::AudioSource* s : sources) playing += s->isPlaying();
+    EXPECT_EQ(playing, 32);
+    EXPECT_EQ(audio().voicesPlaying(), 32);
+    EXPECT_TRUE(sources.back()->isPlaying());
+    audio().SetDevice(nullptr);
 }
 
 }  // namespace
