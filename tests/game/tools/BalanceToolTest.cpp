@@ -39,8 +39,9 @@ TEST(BalanceToolTest, SameSeedsGiveTheSameTableWhateverTheWorkers) {
     int rows = 0;
     while (std::getline(lines, line)) {
         EXPECT_EQ(std::count(line.begin(), line.end(), ','), 11) << line;
-        if (rows > 0)
+        if (rows > 0) {
             EXPECT_EQ(line.substr(0, 2), std::to_string(rows) + ",");
+        }
         ++rows;
     }
     EXPECT_EQ(rows, 3);  // header and one row per level
