@@ -3,6 +3,9 @@
 add_executable(ragmerge_spritegen ${CMAKE_SOURCE_DIR}/tools/spritegen/SpriteGenerator.cpp)
 target_include_directories(ragmerge_spritegen PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
 
+add_executable(ragmerge_texturegen ${CMAKE_SOURCE_DIR}/tools/texturegen/TextureGenerator.cpp)
+target_include_directories(ragmerge_texturegen PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
+
 add_executable(ragmerge_synth ${CMAKE_SOURCE_DIR}/tools/synth/SoundSynthesizer.cpp)
 target_include_directories(ragmerge_synth PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ragmerge_synth PRIVATE PkgConfig::SNDFILE)
@@ -14,8 +17,9 @@ target_link_libraries(ragmerge_compose PRIVATE PkgConfig::SNDFILE)
 
 add_custom_target(ragmerge_assets
   COMMAND ragmerge_spritegen ${CMAKE_SOURCE_DIR}/content/sprites
+  COMMAND ragmerge_texturegen ${CMAKE_SOURCE_DIR}/content/textures
   COMMAND ragmerge_synth ${CMAKE_SOURCE_DIR}/content/sounds
-  DEPENDS ragmerge_spritegen ragmerge_synth
+  DEPENDS ragmerge_spritegen ragmerge_texturegen ragmerge_synth
   COMMENT "Drawing sprites and synthesising sounds into content/"
   VERBATIM)
 

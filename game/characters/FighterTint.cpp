@@ -12,6 +12,10 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
     FIELD(v, playerColor);
     FIELD(v, enemyColor);
     FIELD(v, neutralColor);
+    FIELD(v, trim);
+    FIELD(v, playerTrimColor);
+    FIELD(v, enemyTrimColor);
+    FIELD(v, neutralTrimColor);
 }
 
 void FighterTint::Start() {
@@ -32,8 +36,14 @@ void FighterTint::Apply(TeamEnum team) {
     const engine::Color color = team == TeamEnum::team0   ? playerColor
                                 : team == TeamEnum::world ? neutralColor
                                                           : enemyColor;
+    const engine::Color trimColor = team == TeamEnum::team0   ? playerTrimColor
+                                    : team == TeamEnum::world ? neutralTrimColor
+                                                              : enemyTrimColor;
     for (auto& renderer : body)
         if (renderer)
             renderer->color = color;
+    for (auto& renderer : trim)
+        if (renderer)
+            renderer->color = trimColor;
     applied_ = team;
 }

@@ -12,8 +12,9 @@ class MeshRenderer;
 }
 class Health;
 
-// Colours a fighter's body by the team it fights for, so the player tells the sides apart;
-// follows the team whenever a battlefield takes the fighter.
+// Colours a fighter's body by the team it fights for, and its gear (helmets, bands, pads) in
+// the team's trim, so the player tells the sides apart by more than one hue; follows the team
+// whenever a battlefield takes the fighter.
 class FighterTint final : public engine::Behaviour {
     RAGMERGE_TYPE(FighterTint)
 public:
@@ -27,6 +28,11 @@ public:
     engine::Color playerColor{0.25f, 0.52f, 0.95f, 1.0f};
     engine::Color enemyColor{0.90f, 0.25f, 0.20f, 1.0f};
     engine::Color neutralColor{0.85f, 0.85f, 0.85f, 1.0f};
+    // Gear in the team's trim colour; a kind's own gear list.
+    std::vector<engine::Ref<engine::MeshRenderer>> trim;
+    engine::Color playerTrimColor{0.98f, 0.78f, 0.22f, 1.0f};
+    engine::Color enemyTrimColor{0.22f, 0.2f, 0.24f, 1.0f};
+    engine::Color neutralTrimColor{0.6f, 0.6f, 0.6f, 1.0f};
 
 private:
     void Apply(TeamEnum team);

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "engine/render/MeshRenderer.h"
 #include "game/characters/ActiveRagdollCharacter.h"
 #include "game/characters/FighterTestWorld.h"
+#include "game/characters/FighterTint.h"
+#include "game/combat/Health.h"
 
 namespace {
 
@@ -41,6 +44,34 @@ TEST(FighterKinds, EveryKindStandsAtItsSizeLockedAndFree) {
         EXPECT_NEAR(fighter->Head().y, kHead * kind.scale, 0.1f * kind.scale);
         EXPECT_LT(fighter_test::Horizontal(fighter->Center()), 0.5f);
         EXPECT_FALSE(watch.sawNaN());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FighterKinds, GearRidesOnItsLimbInTheTrimOfTheTeam) {
+    fighter_test::FighterWorld fw;
+    ActiveRagdollCharacter* fighter =
+        fw.Spawn({0, 0, 0}, glm::quat(1, 0, 0, 0), "prefabs/fighters/spearman_2.json");
+    ASSERT_NE(fighter, nullptr);
+    engine::Transform* helmet = fighter->transform().Find("Head/Helmet");
+    engine::Transform* pad = fighter->transform().Find("UpperArmL/PadL");
+    ASSERT_NE(helmet, nullptr) << "the helmet did not move under the head";
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(fighter->transform().Find("Helmet"), nullptr);
+
+    auto* tint = fighter->GetComponent<FighterTint>();
+    ASSERT_NE(tint, nullptr);
+    auto* shell = helmet->gameObject().GetComponent<engine::MeshRenderer>();
+    for (TeamEnum team : {TeamEnum::team0, TeamEnum::team2}) {
+        fighter->Health()->SetTeam(team);
+        fw.world.Tick(1.0f / 60.0f);
+        const engine::Color want =
+            team == TeamEnum::team0 ? tint->playerTrimColor : tint->enemyTrimColor;
+        EXPECT_EQ(shell->color.r, want.r) << "team " << static_cast<int>(team);
+        EXPECT_EQ(shell->color.b, want.b);
     }
 }
 

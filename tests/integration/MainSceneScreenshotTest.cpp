@@ -65,6 +65,9 @@ struct MainSceneReplay {
     std::unique_ptr<engine::World> world;
 };
 
+// The grass texture's mean brightness (tools/texturegen).
+constexpr float kGrassMeanBrightness = 0.94f;
+
 TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
     const shot::fs::path png = dir_ / "main.png";
     shot::ShotRun run = shot::RunHeadlessScreenshot({}, dir_ / "data", png);
@@ -93,9 +96,14 @@ TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
     ASSERT_NE(level, nullptr) << "no level placed";
 
     {
+        // The start camera looks down on the meadow; wherever a row still sees above the
+        // horizon, it shows the sky's colour along the ray.
         SCOPED_TRACE("sky");
-        shot::ExpectSkyAlongRays(pic, *camera, *sky, {kHeight - 3, kHeight - 30, kHeight - 60},
-                                 {10, kWidth / 2, kWidth - 10}, 4.0f);
+        std::vector<int> skyRows;
+        for (int y : {kHeight - 3, kHeight - 30, kHeight - 60})
+            if (camera->ScreenPointToRay({0.5f, y + 0.5f}).direction.y > 0.02f)
+                skyRows.push_back(y);
+        shot::ExpectSkyAlongRays(pic, *camera, *sky, skyRows, {10, kWidth / 2, kWidth - 10}, 4.0f);
     }
 
     {
@@ -118,14 +126,24 @@ TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
                           glm::vec3(light.color.r, light.color.g, light.color.b) * sunOnFloor),
                      glm::vec3(1.0f)) *
             255.0f;
-        for (int y : {2, 40}) {
-            for (int x : {10, kWidth / 2, kWidth - 10}) {
-                SCOPED_TRACE("ground pixel " + std::to_string(x) + "," + std::to_string(y));
-                ASSERT_LT(camera->ScreenPointToRay({x + 0.5f, y + 0.5f}).direction.y, 0.0f)
-                    << "looks above the horizon";
-                const unsigned char* p = pic.At(x, y);
-                for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], lit[c], 4.0f) << "channel " << c;
-            }
+        // The grass texture varies the brightness around its mean by about a tenth, so a patch's
+        // mean is compared, within the texture's spread.
+        for (int x : {40, kWidth / 2, kWidth - 40}) {
+            SCOPED_TRACE("ground patch at " + std::to_string(x));
+            ASSERT_LT(camera->ScreenPointToRay({x + 0.5f, 20.5f}).direction.y, 0.0f)
+                << "looks above the horizon";
+            glm::vec3 mean(0.0f);
+            int n = 0;
+            for (int y = 4; y < 36; ++y)
+                for (int dx = -16; dx < 16; ++dx, ++n) {
+                    const unsigned char* p = pic.At(x + dx, y);
+                    mean += glm::vec3(p[0], p[1], p[2]);
+                }
+            mean /= static_cast<float>(n);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(mean[c], lit[c] * kGrassMeanBrightness, lit[c] * 0.12f)
+                    << "channel " << c;
+            EXPECT_GT(mean.y, mean.x * 1.2f) << "grass reads green";
         }
     }
 

@@ -143,6 +143,26 @@ Image Bar() {
     return im;
 }
 
+// The tier of a fighter's kind, shown beside its health bar: a dark disc with a gold rim and
+// one pip per step of the merge chain.
+Image Badge(int tier) {
+    Image im(64, 64);
+    im.Fill([](float x, float y) { return Circle(x, y, 32, 32, 30); }, {0.12f, 0.13f, 0.2f, 0.92f});
+    im.Fill([](float x, float y) { return std::fabs(Circle(x, y, 32, 32, 27)) - 2.2f; },
+            {1.0f, 0.8f, 0.25f, 1});
+    const bool centre = tier == 1 || tier >= 7;
+    const int around = centre ? tier - 1 : tier;
+    const float pip = tier <= 6 ? 5.0f : 4.0f;
+    if (centre)
+        im.Fill([pip](float x, float y) { return Circle(x, y, 32, 32, pip); }, {1, 1, 1, 1});
+    for (int i = 0; i < around; ++i) {
+        const float a = 6.2831853f * i / around - 1.5707963f;
+        const float cx = 32 + 14.5f * std::cos(a), cy = 32 + 14.5f * std::sin(a);
+        im.Fill([=](float x, float y) { return Circle(x, y, cx, cy, pip); }, {1, 1, 1, 1});
+    }
+    return im;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,13 +170,15 @@ int main(int argc, char** argv) {
     if (!tools::OutputDirectory(argc, argv, out))
         return 2;
     struct Entry {
-        const char* name;
+        std::string name;
         Image image;
     };
     std::vector<Entry> entries = {{"coin.png", Coin()},      {"hand.png", Hand()},
                                   {"button.png", Button()},  {"marker_ring.png", Ring()},
                                   {"circle.png", Disc(256)}, {"cover.png", Square(64)},
                                   {"bar.png", Bar()},        {"white.png", Square(8)}};
+    for (int tier = 1; tier <= 9; ++tier)
+        entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     for (const Entry& e : entries) {
         if (!e.image.Save(out / e.name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / e.name).string().c_str());
