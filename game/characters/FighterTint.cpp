@@ -1,6 +1,10 @@
 #include "game/characters/FighterTint.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/Health.h"
 
@@ -16,6 +20,43 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
     FIELD(v, playerTrimColor);
     FIELD(v, enemyTrimColor);
     FIELD(v, neutralTrimColor);
+    FIELD(v, flashColor);
+    FIELD(v, flashDuration);
+}
+
+void FighterTint::Awake() {
+    if (health) {
+        health->OnHurt.Add(this, &FighterTint::OnHit);
+        health->OnDeath.Add(this, &FighterTint::OnHit);
+    }
+}
+
+void FighterTint::OnDestroy() {
+    if (health) {
+        health->OnHurt.Remove(this, &FighterTint::OnHit);
+        health->OnDeath.Remove(this, &FighterTint::OnHit);
+    }
+}
+
+void FighterTint::OnDisable() {
+    // A pooled fighter comes back unflashed.
+    if (flashLeft_ > 0.0f) {
+        flashLeft_ = 0.0f;
+        PaintBody(bodyColor_);
+    }
+}
+
+void FighterTint::OnHit(DamageStruct) {
+    if (flashDuration <= 0.0f)
+        return;
+    flashLeft_ = flashDuration;
+    PaintBody(flashColor);
+}
+
+void FighterTint::PaintBody(const engine::Color& color) {
+    for (auto& renderer : body)
+        if (renderer)
+            renderer->color = color;
 }
 
 void FighterTint::Start() {
@@ -29,6 +70,11 @@ void FighterTint::LateUpdate() {
     const TeamEnum team = health->Team();
     if (team != applied_)
         Apply(team);
+    if (flashLeft_ > 0.0f) {
+        flashLeft_ = std::max(0.0f, flashLeft_ - world().time().deltaTime);
+        const float t = 1.0f - flashLeft_ / flashDuration;
+        PaintBody(engine::Lerp(flashColor, bodyColor_, t));
+    }
 }
 
 void FighterTint::Apply(TeamEnum team) {
@@ -39,9 +85,8 @@ void FighterTint::Apply(TeamEnum team) {
     const engine::Color trimColor = team == TeamEnum::team0   ? playerTrimColor
                                     : team == TeamEnum::world ? neutralTrimColor
                                                               : enemyTrimColor;
-    for (auto& renderer : body)
-        if (renderer)
-            renderer->color = color;
+    bodyColor_ = color;
+    PaintBody(color);
     for (auto& renderer : trim)
         if (renderer)
             renderer->color = trimColor;

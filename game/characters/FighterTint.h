@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "game/combat/DamageStruct.h"
 #include "game/combat/TeamEnum.h"
 
 namespace engine {
@@ -14,11 +15,14 @@ class Health;
 
 // Colours a fighter's body by the team it fights for, and its gear (helmets, bands, pads) in
 // the team's trim, so the player tells the sides apart by more than one hue; follows the team
-// whenever a battlefield takes the fighter.
+// whenever a battlefield takes the fighter. A hit flashes the body white for a moment.
 class FighterTint final : public engine::Behaviour {
     RAGMERGE_TYPE(FighterTint)
 public:
     void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+    void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
 
@@ -33,9 +37,16 @@ public:
     engine::Color playerTrimColor{0.98f, 0.78f, 0.22f, 1.0f};
     engine::Color enemyTrimColor{0.22f, 0.2f, 0.24f, 1.0f};
     engine::Color neutralTrimColor{0.6f, 0.6f, 0.6f, 1.0f};
+    engine::Color flashColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // Game seconds the flash takes to fade back to the body colour; 0 turns it off.
+    float flashDuration = 0.12f;
 
 private:
     void Apply(TeamEnum team);
+    void OnHit(DamageStruct ds);
+    void PaintBody(const engine::Color& color);
 
     TeamEnum applied_ = TeamEnum::world;
+    engine::Color bodyColor_ = neutralColor;
+    float flashLeft_ = 0.0f;
 };

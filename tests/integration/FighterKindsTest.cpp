@@ -76,3 +76,28 @@ TEST(FighterKinds, GearRidesOnItsLimbInTheTrimOfTheTeam) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FighterKinds, AHitFlashesTheBodyWhiteAndFadesBackToTheTeamColour) {
+    fighter_test::FighterWorld fw;
+    ActiveRagdollCharacter* fighter =
+        fw.Spawn({0, 0, 0}, glm::quat(1, 0, 0, 0), "prefabs/fighters/thrower_1.json");
+    ASSERT_NE(fighter, nullptr);
+    fighter->Health()->SetTeam(TeamEnum::team0);
+    fw.world.Tick(1.0f / 60.0f);
+    auto* tint = fighter->GetComponent<FighterTint>();
+    ASSERT_TRUE(tint != nullptr && !tint->body.empty());
+    engine::MeshRenderer& chest = *tint->body[1];
+    const engine::Color team = chest.color;
+
+    fighter->Health()->Hurt(DamageStruct(nullptr, TeamEnum::team2, 5, 1, {0, 0, 1}));
+    EXPECT_FLOAT_EQ(chest.color.r, tint->flashColor.r);
+    fw.world.Tick(1.0f / 60.0f);
+    EXPECT_GT(chest.color.r, team.r) << "still fading";
+    for (int i = 0; i < 12; ++i) fw.world.Tick(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(chest.color.r, team.r);
+    EXPECT_FLOAT_EQ(chest.color.b, team.b);
+}
+
+}  // namespace
