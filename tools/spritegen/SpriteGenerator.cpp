@@ -137,6 +137,14 @@ Image Square(int size) {
     return im;
 }
 
+// Black all round a clear disc: the iris of the closing level transition.
+Image Iris(int size) {
+    Image im(size, size);
+    float c = size * 0.5f;
+    im.Fill([c](float x, float y) { return -Circle(x, y, c, c, c - 2); }, {0, 0, 0, 1});
+    return im;
+}
+
 Image Bar() {
     Image im(64, 32);
     im.Fill([](float x, float y) { return RoundedBox(x, y, 32, 16, 31, 15, 8); }, {1, 1, 1, 1});
@@ -176,7 +184,8 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries = {{"coin.png", Coin()},      {"hand.png", Hand()},
                                   {"button.png", Button()},  {"marker_ring.png", Ring()},
                                   {"circle.png", Disc(256)}, {"cover.png", Square(64)},
-                                  {"bar.png", Bar()},        {"white.png", Square(8)}};
+                                  {"bar.png", Bar()},        {"white.png", Square(8)},
+                                  {"iris.png", Iris(512)}};
     for (int tier = 1; tier <= 9; ++tier)
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     for (const Entry& e : entries) {
