@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/combat/Health.h"
 
 RAGMERGE_REGISTER_COMPONENT(FighterTint)
@@ -16,6 +17,9 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
     FIELD(v, playerTrimColor);
     FIELD(v, enemyTrimColor);
     FIELD(v, neutralTrimColor);
+    FIELD(v, healthFill);
+    FIELD(v, playerBarColor);
+    FIELD(v, enemyBarColor);
 }
 
 void FighterTint::Start() {
@@ -45,5 +49,7 @@ void FighterTint::Apply(TeamEnum team) {
     for (auto& renderer : trim)
         if (renderer)
             renderer->color = trimColor;
+    if (healthFill && team != TeamEnum::world)
+        healthFill->color = team == TeamEnum::team0 ? playerBarColor : enemyBarColor;
     applied_ = team;
 }

@@ -9,6 +9,7 @@
 
 namespace engine {
 class MeshRenderer;
+class SpriteRenderer;
 }
 class Health;
 
@@ -33,6 +34,10 @@ public:
     engine::Color playerTrimColor{0.98f, 0.78f, 0.22f, 1.0f};
     engine::Color enemyTrimColor{0.22f, 0.2f, 0.24f, 1.0f};
     engine::Color neutralTrimColor{0.6f, 0.6f, 0.6f, 1.0f};
+    // The health bar's fill, coloured by side as well: green for the player, red for the enemy.
+    engine::Ref<engine::SpriteRenderer> healthFill;
+    engine::Color playerBarColor{0.231f, 0.769f, 0.353f, 1.0f};
+    engine::Color enemyBarColor{0.898f, 0.282f, 0.302f, 1.0f};
 
 private:
     void Apply(TeamEnum team);

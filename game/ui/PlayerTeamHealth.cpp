@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/tween/TweenManager.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
@@ -56,11 +58,13 @@ void PlayerTeamHealth::LateUpdate() {
     if (!inBattle_ || maximum != shownMax_) {
         inBattle_ = true;
         shownMax_ = maximum;
-        shownValue_ = current;
         bar->Init(std::max(maximum, 1.0f));
-        bar->ChangeValue(current);
+        shownValue_ = maximum;
         return;
     }
+    // A value change kills the bar's tweens, the slide-in among them: wait until it is done.
+    if (world().tweens().IsTweening(bar.Get()))
+        return;
     if (current != shownValue_) {
         shownValue_ = current;
         bar->ChangeValue(current);
