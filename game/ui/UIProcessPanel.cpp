@@ -25,6 +25,7 @@ int UIProcessPanel::HitReward(float share, int value, float percent) {
 
 void UIProcessPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
+    earnedThisBattle_ = 0;
     master = CurrentBattleMaster();
     if (!master)
         return;
@@ -58,6 +59,7 @@ void UIProcessPanel::OnHurt(Character* character, DamageStruct ds) {
         HitReward(data->moneyPercentFromCharacterPriceByHit, MoneyValueOf(*character), ds.percent);
     if (money <= 0)
         return;
+    earnedThisBattle_ += money;
     if (MoneyService* service = MoneyService::Default())
         service->AddMoney(money);
     SpawnEffect(character, money);

@@ -30,6 +30,10 @@ public:
     // halves to even.
     static int HitReward(float share, int value, float percent);
 
+    // What the hits of the battle under way (or the last one) have paid.
+    int EarnedThisBattle() const { return earnedThisBattle_; }
+
 private:
     std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    int earnedThisBattle_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/ui/UIEndBattlePanel.h"
+#include "game/ui/UIProcessPanel.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIRewardCounter)
 
@@ -27,6 +28,8 @@ int UIRewardCounter::Credited(const UIEndBattlePanel& panel) {
 }
 
 void UIRewardCounter::OnEnable() {
+    if (!battlePanel_)
+        battlePanel_ = world().FindObjectOfType<UIProcessPanel>(true);
     shown_ = 0.0f;
     written_ = -1;
     Show();
@@ -35,7 +38,8 @@ void UIRewardCounter::OnEnable() {
 void UIRewardCounter::LateUpdate() {
     if (!panel)
         return;
-    const float target = static_cast<float>(Credited(*panel));
+    const int hits = battlePanel_ ? battlePanel_->EarnedThisBattle() : 0;
+    const float target = static_cast<float>(hits + Credited(*panel));
     const float step =
         std::max(kMinRate, (target - shown_) * kCatchUp) * world().time().unscaledDeltaTime;
     shown_ = target < shown_ ? target : std::min(target, shown_ + step);

@@ -5,9 +5,11 @@
 #include "engine/ui/RichTextLabel.h"
 
 class UIEndBattlePanel;
+class UIProcessPanel;
 
-// The result screen's reward line: counts up to what the screen has credited so far, so it
-// climbs as the coins land and jumps to the whole reward when the player moves on.
+// The result screen's line of what the battle earned: the hits' rewards, then counting up by
+// what the screen itself has credited, so it climbs as the coins land and jumps to the whole
+// when the player moves on.
 class UIRewardCounter final : public engine::Behaviour {
     RAGMERGE_TYPE(UIRewardCounter)
 public:
@@ -24,6 +26,7 @@ public:
 private:
     void Show();
 
+    engine::Ref<UIProcessPanel> battlePanel_;
     float shown_ = 0.0f;
     int written_ = -1;
 };
