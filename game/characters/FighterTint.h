@@ -10,7 +10,7 @@
 namespace engine {
 class MeshRenderer;
 class SpriteRenderer;
-}
+}  // namespace engine
 class Health;
 
 // Colours a fighter's body by the team it fights for, and its gear (helmets, bands, pads) in

@@ -8,8 +8,8 @@
 #include "game/characters/Character.h"
 
 void EffectCharacterFeedback::Play(engine::World& world, Character& character,
-                                   EffectDynamic* effectTemplate, float startScale,
-                                   float duration, engine::Ease ease) {
+                                   EffectDynamic* effectTemplate, float startScale, float duration,
+                                   engine::Ease ease) {
     if (effectTemplate != nullptr)
         if (PoolManager* pool = PoolManager::Default())
             pool->Pop(effectTemplate, character.transform().position(),

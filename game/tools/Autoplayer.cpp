@@ -14,14 +14,14 @@
 #include "game/battlefield/RecipeListAsset.h"
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
+#include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/ui_main/UIButtonSwitchPanel.h"
 #include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/core/InputController.h"
-#include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
 
 namespace {

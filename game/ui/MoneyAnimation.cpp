@@ -130,8 +130,7 @@ void MoneyAnimation::PlayMoneyUpAnim(glm::vec3 position, float scale,
                           0.5f;
                 w *= value <= 0.5f ? 2.0f * value : 1.0f - (value - 0.5f) * 2.0f;
                 engine::RectTransform::Of(coin->gameObject())
-                    .SetAnchoredPosition(
-                        {p.x + startLocalPos.y * w, p.y - startLocalPos.x * w});
+                    .SetAnchoredPosition({p.x + startLocalPos.y * w, p.y - startLocalPos.x * w});
                 SetScale(coin, glm::vec3(1.0f) * self->_scaleOverLifetime.Evaluate(value) * scale);
                 engine::Color c = coin->color;
                 c.a = self->_alphaOverLifetime.Evaluate(value);

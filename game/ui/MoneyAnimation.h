@@ -37,8 +37,7 @@ public:
                          bool worldPosition, bool arcTrajectory);
     // One coin from `position` to `end` in 0.25 s, growing; arcTrajectory is not used.
     void PlayMoneyUpAnim(glm::vec3 position, glm::vec3 end, float scale,
-                         std::function<void()> onComplete, bool worldPosition,
-                         bool arcTrajectory);
+                         std::function<void()> onComplete, bool worldPosition, bool arcTrajectory);
     void DoDing();
 
     static glm::vec2 QuadraticLerp(glm::vec2 a, glm::vec2 b, glm::vec2 c, float t);

@@ -43,15 +43,15 @@ void UIPopIn::OnEnable() {
     const glm::vec2 home = rect->anchoredPosition;
     engine::Sequence shaking = tweens.CreateSequence();
     for (int i = 0; i < kShakeMoves; ++i) {
-        const float side = (i % 2 == 0 ? 1.0f : -1.0f) * kShakeWidth * (1.0f - i / float(kShakeMoves));
+        const float side =
+            (i % 2 == 0 ? 1.0f : -1.0f) * kShakeWidth * (1.0f - i / float(kShakeMoves));
         const glm::vec2 to = i + 1 == kShakeMoves ? home : home + glm::vec2(side, 0.0f);
-        shaking.Append(tweens.To(
-            [moved, home] { return moved ? moved->anchoredPosition : home; },
-            [moved](glm::vec2 p) {
-                if (moved)
-                    moved->SetAnchoredPosition(p);
-            },
-            to, kShakeSeconds / kShakeMoves));
+        shaking.Append(tweens.To([moved, home] { return moved ? moved->anchoredPosition : home; },
+                                 [moved](glm::vec2 p) {
+                                     if (moved)
+                                         moved->SetAnchoredPosition(p);
+                                 },
+                                 to, kShakeSeconds / kShakeMoves));
     }
     shaking.SetDelay(delay + duration).SetTarget(this);
 }

@@ -1,4 +1,8 @@
 #include "game/ui/UISounds.h"
 
-// The sound holder is not part of the game yet; the calls are in place for it.
-void PlayUISound(const char* /*soundPack*/) {}
+#include "game/core/SoundHolder.h"
+
+void PlayUISound(const char* soundPack) {
+    if (SoundHolder* sounds = SoundHolder::Default())
+        sounds->PlayFromSoundPack(soundPack, false);
+}

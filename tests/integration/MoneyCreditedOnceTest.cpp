@@ -6,11 +6,13 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
 #include "game/core/GameData.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/ui_main/UIManager.h"
 #include "game/tools/Autoplayer.h"
@@ -65,7 +67,8 @@ TEST_P(MoneyCreditedOnceTest, BalanceIsStartPlusHitsPlusTheDead) {
         battle->GetBattlefield(id)->OnDeath.Add(
             [this](Character* c, DamageStruct ds) { CountHit(c, ds); });
     }
-    for (int frame = 0; frame < 60 * 240 && State() == UIState::Process; ++frame) world->Tick(kFrame);
+    for (int frame = 0; frame < 60 * 240 && State() == UIState::Process; ++frame)
+        world->Tick(kFrame);
     const UIState result = State();
     ASSERT_TRUE(result == UIState::Win || result == UIState::Fail);
     EXPECT_GT(hits, 0) << "a battle without a paying hit proves little";

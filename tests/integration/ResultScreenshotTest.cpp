@@ -15,6 +15,8 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
+#include "engine/render/TextOutline.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/flow/ui_camera/LevelTransitionEffect.h"
@@ -76,8 +78,8 @@ shot::ShotRun RunAutoplayShot(const shot::fs::path& dir, int frames, const shot:
     const shot::fs::path log = dir / (png.stem().string() + "-log.txt");
     const std::string command =
         std::string("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 '") +
-        RAGMERGE_BINARY + "' --headless --autoplay --seed " + std::to_string(kSeed) +
-        " --frames " + std::to_string(frames) + " --size " + std::to_string(kWidth) + "x" +
+        RAGMERGE_BINARY + "' --headless --autoplay --seed " + std::to_string(kSeed) + " --frames " +
+        std::to_string(frames) + " --size " + std::to_string(kWidth) + "x" +
         std::to_string(kHeight) + " --screenshot '" + png.string() + "' --data-dir '" +
         (dir / ("data-" + png.stem().string())).string() + "' > '" + log.string() + "' 2>&1";
     shot::ShotRun run;
@@ -87,8 +89,8 @@ shot::ShotRun RunAutoplayShot(const shot::fs::path& dir, int frames, const shot:
 }
 
 bool Near(const unsigned char* p, const engine::Color& c, int tolerance) {
-    return std::abs(p[0] - c.r * 255.0f) <= tolerance && std::abs(p[1] - c.g * 255.0f) <= tolerance &&
-           std::abs(p[2] - c.b * 255.0f) <= tolerance;
+    return std::abs(p[0] - c.r * 255.0f) <= tolerance &&
+           std::abs(p[1] - c.g * 255.0f) <= tolerance && std::abs(p[2] - c.b * 255.0f) <= tolerance;
 }
 
 engine::ScreenRect RectOf(engine::GameObject& root, const std::string& path) {
@@ -110,8 +112,8 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
     ASSERT_EQ(UIManager::Default()->CurentState(), result) << "pressed too early";
     const int resultFrame = replay.frames;
 
-    engine::GameObject* panel =
-        replay.world->Find(std::string("Canvas/") + (result == UIState::Win ? "WinPanel" : "FailPanel"));
+    engine::GameObject* panel = replay.world->Find(
+        std::string("Canvas/") + (result == UIState::Win ? "WinPanel" : "FailPanel"));
     engine::GameObject* topBar = replay.world->Find("Canvas/TopBar");
     ASSERT_TRUE(panel != nullptr && topBar != nullptr);
     const engine::ScreenRect title = RectOf(*panel, "Title");
@@ -119,6 +121,8 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
     const engine::ScreenRect money = RectOf(*topBar, "Money");
     const engine::Color titleColor =
         panel->transform().Find("Title")->gameObject().GetComponent<engine::RichTextLabel>()->color;
+    const engine::Color outlineColor =
+        panel->transform().Find("Title")->gameObject().GetComponent<engine::TextOutline>()->color;
     const engine::Color buttonColor =
         panel->transform().Find("Button")->gameObject().GetComponent<engine::Image>()->color;
 
@@ -129,6 +133,8 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
         replay.Frame();
     ASSERT_EQ(cover->_hole->transform().localScale().x, 0.0f) << "the cover never closed";
     const int closedFrame = replay.frames;
+    RecordProperty("resultFrame", resultFrame);
+    RecordProperty("closedFrame", closedFrame);
 
     const shot::fs::path resultPng = dir_ / "result.png";
     shot::ShotRun run = RunAutoplayShot(dir_, resultFrame, resultPng);
@@ -141,11 +147,11 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
 
     {
         SCOPED_TRACE("title " + shot::Describe(title));
-        const shot::PixelCount glyphs =
-            shot::CountPixels(pic, title, [&](const unsigned char* p) { return Near(p, titleColor, 40); });
+        const shot::PixelCount glyphs = shot::CountPixels(
+            pic, title, [&](const unsigned char* p) { return Near(p, titleColor, 40); });
         EXPECT_GT(glyphs.matched, glyphs.inside / 12) << "too little of the title's colour";
         const shot::PixelCount outline = shot::CountPixels(
-            pic, title, [](const unsigned char* p) { return p[0] < 70 && p[1] < 70 && p[2] < 70; });
+            pic, title, [&](const unsigned char* p) { return Near(p, outlineColor, 40); });
         EXPECT_GT(outline.matched, outline.inside / 40) << "no dark outline round the glyphs";
     }
     {
@@ -169,9 +175,9 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(shot::LoadPng(coverPng, pic));
     const engine::Color coverColor(16.0f / 255.0f, 16.0f / 255.0f, 24.0f / 255.0f, 1.0f);
-    const shot::PixelCount covered = shot::CountPixels(
-        pic, {{0.0f, 0.0f}, {float(kWidth), float(kHeight)}},
-        [&](const unsigned char* p) { return Near(p, coverColor, 6); });
+    const shot::PixelCount covered =
+        shot::CountPixels(pic, {{0.0f, 0.0f}, {float(kWidth), float(kHeight)}},
+                          [&](const unsigned char* p) { return Near(p, coverColor, 6); });
     EXPECT_GE(covered.matched, covered.inside * 999 / 1000)
         << "something shows over the closed cover";
 }

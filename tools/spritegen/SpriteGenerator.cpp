@@ -151,7 +151,8 @@ Image Glow(int size) {
     const float c = size * 0.5f;
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            const float t = std::clamp(1.0f - std::hypot(x + 0.5f - c, y + 0.5f - c) / c, 0.0f, 1.0f);
+            const float t =
+                std::clamp(1.0f - std::hypot(x + 0.5f - c, y + 0.5f - c) / c, 0.0f, 1.0f);
             im.px[static_cast<std::size_t>(y * size + x)] = {1, 1, 1, t * t};
         }
     }

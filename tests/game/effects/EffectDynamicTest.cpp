@@ -21,9 +21,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class EffectDynamicTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        pools = world.CreateGameObject("Pools")->AddComponent<PoolManager>();
-    }
+    void SetUp() override { pools = world.CreateGameObject("Pools")->AddComponent<PoolManager>(); }
 
     // A template that is not live, like a loaded prefab.
     template <class T = EffectDynamic>

@@ -132,9 +132,11 @@ TEST_F(BattleRewardsTest, EnemyHitsPayWithAFloatingTextAndOwnFightersPayNothing)
     enemies->OnHurt.Invoke(enemy, ds);
     EXPECT_EQ(Money(), before + 2);
     ASSERT_EQ(ActiveTexts(*world), 1);
-    for (EffectInfoDynamic* text : All<EffectInfoDynamic>(*world))
-        if (text->gameObject().activeSelf() && text->info)
+    for (EffectInfoDynamic* text : All<EffectInfoDynamic>(*world)) {
+        if (text->gameObject().activeSelf() && text->info) {
             EXPECT_EQ(text->info->text, "+2 <sprite index=0>");
+        }
+    }
 
     // A killing blow pays by its own size, whatever health was left.
     ds.percent = 0.7f;
@@ -184,7 +186,8 @@ TEST_P(ResultCoinsTest, LaunchesAtMostFiveCoinsAndCreditsTheRestAtOnce) {
     const int before = Money();
     UIEndBattlePanel* panel = ShowWin();
     ASSERT_NE(panel, nullptr);
-    Run(0.3f + 0.02f * c.coins + 0.04f);
+    // Past the launches (each wait ends on a frame), before the first coin lands.
+    Run(0.7f);
     EXPECT_EQ(panel->moneyInAnim, c.coins);
     EXPECT_EQ(Money(), before + c.atOnce);
     EXPECT_FALSE(enemies->GetCharacter(0)->gameObject().activeSelf())

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "engine/platform/Prefs.h"
 #include "game/core/MoneyService.h"
 #include "game/ui/MoneyAnimation.h"
 #include "game/ui/MoneyCounter.h"
@@ -117,8 +117,8 @@ TEST_F(CoinFlightTest, ArrivalRaisesTheHookThenTheCallerWhileTheCoinIsStillShown
 
 TEST_F(CoinFlightTest, ACoinLaunchedAtTheTargetNeitherMovesNorWobbles) {
     bool arrived = false;
-    animation->PlayMoneyUpAnim(glm::vec3(targetRect->ScreenPosition(), 0.0f), 1.0f,
-                               [&] { arrived = true; }, false, false);
+    animation->PlayMoneyUpAnim(
+        glm::vec3(targetRect->ScreenPosition(), 0.0f), 1.0f, [&] { arrived = true; }, false, false);
     std::vector<engine::Image*> coins;
     targetRect->gameObject().GetComponentsInChildren(coins, true);
     ASSERT_EQ(coins.size(), 1u);
