@@ -117,14 +117,15 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
     engine::GameObject* topBar = replay.world->Find("Canvas/TopBar");
     ASSERT_TRUE(panel != nullptr && topBar != nullptr);
     const engine::ScreenRect title = RectOf(*panel, "Title");
-    const engine::ScreenRect button = RectOf(*panel, "Button");
+    const std::string buttonName = result == UIState::Win ? "NextButton" : "RestartButton";
+    const engine::ScreenRect button = RectOf(*panel, buttonName);
     const engine::ScreenRect money = RectOf(*topBar, "Money");
     const engine::Color titleColor =
         panel->transform().Find("Title")->gameObject().GetComponent<engine::RichTextLabel>()->color;
     const engine::Color outlineColor =
         panel->transform().Find("Title")->gameObject().GetComponent<engine::TextOutline>()->color;
     const engine::Color buttonColor =
-        panel->transform().Find("Button")->gameObject().GetComponent<engine::Image>()->color;
+        panel->transform().Find(buttonName)->gameObject().GetComponent<engine::Image>()->color;
 
     // On to the frame the cover is shut.
     auto* cover = Orlath::UI::Camera::LevelTransitionEffect::Default();
