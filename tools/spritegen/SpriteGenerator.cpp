@@ -137,11 +137,11 @@ Image Square(int size) {
     return im;
 }
 
-// Black all round a clear disc: the iris of the closing level transition.
+// Opaque all round a clear disc (white, for tinting): the iris of the closing level transition.
 Image Iris(int size) {
     Image im(size, size);
     float c = size * 0.5f;
-    im.Fill([c](float x, float y) { return -Circle(x, y, c, c, c - 2); }, {0, 0, 0, 1});
+    im.Fill([c](float x, float y) { return -Circle(x, y, c, c, c - 2); }, {1, 1, 1, 1});
     return im;
 }
 
