@@ -2,6 +2,7 @@
 // rounding, which battlefields pay, and the result screen's coins, instant credits and skip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/MoneyAnimation.h"
+#include "game/ui/PlayerHealthBar.h"
+#include "game/ui/PlayerTeamHealth.h"
 #include "game/ui/UIEndBattlePanel.h"
 #include "game/ui/UIProcessPanel.h"
 #include "support/MainSceneFixture.h"
@@ -246,6 +249,23 @@ TEST_F(BattleRewardsTest, ABodyBelowTheStageStillPaysItsCoinsFromTheCounter) {
     ASSERT_NE(panel, nullptr);
     Run(3.0f);
     EXPECT_EQ(Money(), before + 2);
+}
+
+TEST_F(BattleRewardsTest, TheTeamHealthBarSlidesInWithTheBattleFullOfThePlayersHealth) {
+    auto* bar = Orlath::UI::Elements::PlayerHealthBar::Default();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->Slider(), nullptr);
+    EXPECT_EQ(bar->transform().localScale().x, 0.0f);
+    float current = 0.0f;
+    float maximum = 0.0f;
+    ASSERT_TRUE(PlayerTeamHealth::Measure(current, maximum));
+    UIManager::Default()->SetCurentState(UIState::Process);
+    Run(0.6f);
+    EXPECT_FLOAT_EQ(bar->transform().localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(bar->Slider()->maxValue, std::max(maximum, 1.0f));
+    UIManager::Default()->SetCurentState(UIState::Win);
+    Run(0.6f);
+    EXPECT_FLOAT_EQ(bar->transform().localScale().x, 0.0f);
 }
 
 }  // namespace
