@@ -15,6 +15,7 @@
 #include "game/core/GameData.h"
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
+#include "game/core/SoundHolder.h"
 #include "game/effects/EffectInfoDynamic.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/ui_main/UIManager.h"
@@ -91,6 +92,13 @@ protected:
     }
 
     int Money() { return MoneyService::Default()->GetMoney(); }
+
+    // How often a sound pack has been started so far.
+    int Played(const std::string& pack) {
+        const auto& counts = SoundHolder::Default()->startedCounts();
+        auto it = counts.find(pack);
+        return it == counts.end() ? 0 : it->second;
+    }
 
     // Every catalogue entry worth exactly `value` at any level.
     void PriceEveryKind(int value) {
@@ -195,10 +203,14 @@ TEST_P(ResultCoinsTest, LaunchesAtMostFiveCoinsAndCreditsTheRestAtOnce) {
     EXPECT_EQ(Money(), before + c.atOnce);
     EXPECT_FALSE(enemies->GetCharacter(0)->gameObject().activeSelf())
         << "the dead enemy stays on the field";
+    const int coinSounds = Played("UICoin");
+    const int dings = Played("CoinDing");
     Run(2.0f);
     EXPECT_EQ(panel->moneyInAnim, 0);
     EXPECT_EQ(panel->totalMoney, 0);
     EXPECT_EQ(Money(), before + c.value);
+    EXPECT_EQ(Played("UICoin") - coinSounds, c.coins);
+    EXPECT_EQ(Played("CoinDing") - dings, c.coins);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ResultCoinsTest,
@@ -218,11 +230,16 @@ TEST_F(BattleRewardsTest, NextDuringTheSequenceCreditsTheRestAndLaterCoinsCredit
     Run(0.33f);
     ASSERT_TRUE(panel->SequenceRunning());
     ASSERT_GT(panel->moneyInAnim, 0);
+    const int inFlight = panel->moneyInAnim;
+    const int coinSounds = Played("UICoin");
+    const int dings = Played("CoinDing");
     panel->OnNextButtonClick();
     EXPECT_EQ(Money(), before + 3 * dead);
     EXPECT_FALSE(panel->SequenceRunning());
     Run(2.0f);
     EXPECT_EQ(Money(), before + 3 * dead);
+    EXPECT_EQ(Played("UICoin"), coinSounds) << "a coin after the skip made the credit sound";
+    EXPECT_EQ(Played("CoinDing") - dings, inFlight) << "the coins still land with their ding";
 }
 
 TEST_F(BattleRewardsTest, NextAfterEveryCoinHasArrivedCreditsNothing) {
