@@ -1,6 +1,7 @@
 #include "game/ui/UIProcessPanel.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/math/MathUtil.h"
@@ -26,6 +27,8 @@ int UIProcessPanel::HitReward(float share, int value, float percent) {
 void UIProcessPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
     earnedThisBattle_ = 0;
+    // Battlefields of levels already replaced are gone, and so are their subscriptions.
+    std::erase_if(subscribed_, [](const engine::Ref<BattlefieldArea>& area) { return !area; });
     master = CurrentBattleMaster();
     if (!master)
         return;
