@@ -3,6 +3,7 @@
 // every hit reward plus every dead enemy's worth, whenever the player presses the button.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/core/World.h"
@@ -32,6 +33,11 @@ struct SkipCase {
     // Seconds after the result screen appears; negative: never pressed.
     float pressAfter;
 };
+
+// Readable in test listings: the case's name, not its bytes.
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoneyCreditedOnceTest : public test_support::MainSceneFixture,
                               public ::testing::WithParamInterface<SkipCase> {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct RewardCase {
     float percent;
     int expected;
 };
+
+// Readable in test listings: the case's name, not its bytes.
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HitRewardTest : public ::testing::TestWithParam<RewardCase> {};
 
@@ -187,6 +193,11 @@ struct CoinCase {
     int coins;
     int atOnce;
 };
+
+// Readable in test listings: the case's name, not its bytes.
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ResultCoinsTest : public BattleRewardsTest, public ::testing::WithParamInterface<CoinCase> {};
 
