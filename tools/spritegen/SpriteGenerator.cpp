@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
                                   {"button.png", Button()},  {"marker_ring.png", Ring()},
                                   {"circle.png", Disc(256)}, {"cover.png", Square(64)},
                                   {"bar.png", Bar()},        {"white.png", Square(8)},
-                                  {"iris.png", Iris(512)},    {"glow.png", Glow(256)}};
+                                  {"iris.png", Iris(512)},   {"glow.png", Glow(256)}};
     for (int tier = 1; tier <= 9; ++tier)
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     for (const Entry& e : entries) {
