@@ -262,7 +262,9 @@ int RunApp(const engine::AppOptions& options) {
             if (player) {
                 std::cout << "ragmerge: autoplay bought " << player->purchases() << ", merged "
                           << player->merges() << ", started " << player->battlesStarted()
-                          << " battles, pressed " << player->resultsPressed() << " results\n";
+                          << " battles, pressed " << player->resultsPressed()
+                          << " results, completed " << player->levelsCompleted()
+                          << " levels, earned " << player->moneyEarned() << " money\n";
             }
             if ((!window || player) && SoundHolder::Default() != nullptr)
                 std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary()

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/combat/Health.h"
 
 RAGMERGE_REGISTER_COMPONENT(FighterTint)
@@ -22,6 +23,9 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
     FIELD(v, neutralTrimColor);
     FIELD(v, flashColor);
     FIELD(v, flashDuration);
+    FIELD(v, healthFill);
+    FIELD(v, playerBarColor);
+    FIELD(v, enemyBarColor);
 }
 
 void FighterTint::Awake() {
@@ -90,5 +94,7 @@ void FighterTint::Apply(TeamEnum team) {
     for (auto& renderer : trim)
         if (renderer)
             renderer->color = trimColor;
+    if (healthFill && team != TeamEnum::world)
+        healthFill->color = team == TeamEnum::team0 ? playerBarColor : enemyBarColor;
     applied_ = team;
 }

@@ -10,7 +10,8 @@
 
 namespace engine {
 class MeshRenderer;
-}
+class SpriteRenderer;
+}  // namespace engine
 class Health;
 
 // Colours a fighter's body by the team it fights for, and its gear (helmets, bands, pads) in
@@ -40,6 +41,10 @@ public:
     engine::Color flashColor{1.0f, 1.0f, 1.0f, 1.0f};
     // Game seconds the flash takes to fade back to the body colour; 0 turns it off.
     float flashDuration = 0.12f;
+    // The health bar's fill, coloured by side as well: green for the player, red for the enemy.
+    engine::Ref<engine::SpriteRenderer> healthFill;
+    engine::Color playerBarColor{0.231f, 0.769f, 0.353f, 1.0f};
+    engine::Color enemyBarColor{0.898f, 0.282f, 0.302f, 1.0f};
 
 private:
     void Apply(TeamEnum team);

@@ -14,13 +14,14 @@
 #include "game/battlefield/RecipeListAsset.h"
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
+#include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/ui_main/UIButtonSwitchPanel.h"
 #include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/core/InputController.h"
-#include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
 
 namespace {
@@ -54,7 +55,10 @@ float Autoplayer::Now() const {
 void Autoplayer::BeforeFrame() {
     UIManager* ui = UIManager::Default();
     const int state = ui ? static_cast<int>(ui->CurentState()) : -1;
+    WatchBalance();
     if (state != lastState_) {
+        if (state == static_cast<int>(UIState::Win))
+            ++levelsCompleted_;
         lastState_ = state;
         stateSince_ = Now();
     }
@@ -82,6 +86,16 @@ void Autoplayer::BeforeFrame() {
     if (Now() - stateSince_ < kSettleSeconds)
         return;
     Plan();
+}
+
+void Autoplayer::WatchBalance() {
+    MoneyService* money = MoneyService::Default();
+    if (money == nullptr)
+        return;
+    const int balance = money->GetMoney();
+    if (lastBalance_ >= 0 && balance > lastBalance_)
+        moneyEarned_ += balance - lastBalance_;
+    lastBalance_ = balance;
 }
 
 void Autoplayer::Plan() {

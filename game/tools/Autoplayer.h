@@ -23,6 +23,10 @@ public:
     int merges() const { return merges_; }
     int battlesStarted() const { return battlesStarted_; }
     int resultsPressed() const { return resultsPressed_; }
+    // Battles won, as the win screen showed them.
+    int levelsCompleted() const { return levelsCompleted_; }
+    // Every rise of the balance seen between frames: hit rewards, result screens, top-ups.
+    long long moneyEarned() const { return moneyEarned_; }
 
 private:
     struct Step {
@@ -31,6 +35,7 @@ private:
         float seconds = 0.0f;
     };
 
+    void WatchBalance();
     void Plan();
     bool PlanPurchase();
     bool PlanMerge();
@@ -48,4 +53,7 @@ private:
     int merges_ = 0;
     int battlesStarted_ = 0;
     int resultsPressed_ = 0;
+    int levelsCompleted_ = 0;
+    long long moneyEarned_ = 0;
+    int lastBalance_ = -1;
 };

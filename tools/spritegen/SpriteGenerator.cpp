@@ -137,6 +137,28 @@ Image Square(int size) {
     return im;
 }
 
+// Opaque all round a clear disc (white, for tinting): the iris of the closing level transition.
+Image Iris(int size) {
+    Image im(size, size);
+    float c = size * 0.5f;
+    im.Fill([c](float x, float y) { return -Circle(x, y, c, c, c - 2); }, {1, 1, 1, 1});
+    return im;
+}
+
+// A soft round light, strongest in the middle: the burst behind a result title.
+Image Glow(int size) {
+    Image im(size, size);
+    const float c = size * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float t =
+                std::clamp(1.0f - std::hypot(x + 0.5f - c, y + 0.5f - c) / c, 0.0f, 1.0f);
+            im.px[static_cast<std::size_t>(y * size + x)] = {1, 1, 1, t * t};
+        }
+    }
+    return im;
+}
+
 Image Bar() {
     Image im(64, 32);
     im.Fill([](float x, float y) { return RoundedBox(x, y, 32, 16, 31, 15, 8); }, {1, 1, 1, 1});
@@ -176,7 +198,8 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries = {{"coin.png", Coin()},      {"hand.png", Hand()},
                                   {"button.png", Button()},  {"marker_ring.png", Ring()},
                                   {"circle.png", Disc(256)}, {"cover.png", Square(64)},
-                                  {"bar.png", Bar()},        {"white.png", Square(8)}};
+                                  {"bar.png", Bar()},        {"white.png", Square(8)},
+                                  {"iris.png", Iris(512)},   {"glow.png", Glow(256)}};
     for (int tier = 1; tier <= 9; ++tier)
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     for (const Entry& e : entries) {

@@ -1,0 +1,3 @@
+#include "game/effects/EffectDynamicAction.h"
+
+RAGMERGE_REGISTER_ABSTRACT(EffectDynamicAction)

@@ -1,0 +1,8 @@
+#pragma once
+
+class BattleMaster;
+
+// The battle master of the level that is placed now, or null.
+BattleMaster* CurrentBattleMaster();
+// A fighter's money value at the current level; 0 without a catalogue or for an unknown kind.
+int MoneyValueOf(const class Character& character);

@@ -1,0 +1,29 @@
+#include "game/ui/PanelCameraState.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "game/flow/ui_camera/CameraSystem.h"
+#include "game/flow/ui_main/Panel.h"
+
+RAGMERGE_REGISTER_COMPONENT(PanelCameraState)
+
+void PanelCameraState::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, cameraState);
+}
+
+void PanelCameraState::Awake() {
+    panel_ = GetComponent<Orlath::UI::Main::Panel>();
+    if (panel_)
+        panel_->onPanelShow.Add(this, &PanelCameraState::OnShow);
+}
+
+void PanelCameraState::OnDestroy() {
+    if (panel_)
+        panel_->onPanelShow.Remove(this, &PanelCameraState::OnShow);
+}
+
+void PanelCameraState::OnShow() {
+    if (auto* cameras = Orlath::UI::Camera::CameraSystem::Default())
+        cameras->SetCurentState(cameraState);
+}

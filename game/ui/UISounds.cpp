@@ -1,0 +1,8 @@
+#include "game/ui/UISounds.h"
+
+#include "game/core/SoundHolder.h"
+
+void PlayUISound(const char* soundPack) {
+    if (SoundHolder* sounds = SoundHolder::Default())
+        sounds->PlayFromSoundPack(soundPack, false);
+}
