@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/core/ScreenShakeSetting.h"
 #include "game/core/SoundSettings.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundToggle)
@@ -23,16 +24,30 @@ void UISoundToggle::OnEnable() {
 }
 
 bool UISoundToggle::IsOn() const {
-    return setting == Setting::Music ? SoundSettings::StoredMusicOn()
-                                     : SoundSettings::StoredEffectsOn();
+    switch (setting) {
+        case Setting::Music:
+            return SoundSettings::StoredMusicOn();
+        case Setting::ScreenShake:
+            return ScreenShakeSetting::On();
+        case Setting::Effects:
+            break;
+    }
+    return SoundSettings::StoredEffectsOn();
 }
 
 void UISoundToggle::Click() {
     const bool on = !IsOn();
-    if (setting == Setting::Music)
-        SoundSettings::SetMusicOn(on);
-    else
-        SoundSettings::SetEffectsOn(on);
+    switch (setting) {
+        case Setting::Music:
+            SoundSettings::SetMusicOn(on);
+            break;
+        case Setting::ScreenShake:
+            ScreenShakeSetting::SetOn(on);
+            break;
+        case Setting::Effects:
+            SoundSettings::SetEffectsOn(on);
+            break;
+    }
     Refresh();
     // After the change: switching effects on is heard, switching them off is not.
     UIButton::Click();
