@@ -401,6 +401,7 @@ bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::ma
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.shadowDraws;
+        ++stats_.shadowCasters;
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -424,6 +425,7 @@ void GlDevice::DrawSky(Renderer& renderer, const Camera& camera) {
                 sky->exponent > 0.0f ? sky->exponent : 1.0f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.skyDraws;
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -497,6 +499,7 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         glBindVertexArray(b.vao);
         glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
         ++stats_.meshDraws;
+        ++stats_.meshesDrawn;
     }
     glBindVertexArray(0);
 }

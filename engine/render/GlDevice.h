@@ -21,9 +21,14 @@ class World;
 
 // Counts of the last DrawFrame.
 struct RenderStats {
+    // GL draw calls: lit meshes, shadow map, sky, sprite/UI batches.
     int meshDraws = 0;
     int shadowDraws = 0;
+    int skyDraws = 0;
     int batchDraws = 0;
+    // Renderers drawn (after culling) and shadow casters drawn into the map.
+    int meshesDrawn = 0;
+    int shadowCasters = 0;
     int cameras = 0;
 };
 
