@@ -4,13 +4,15 @@
 //
 //   taskset -c 2-7 ragmerge_bench --benchmark_filter=Render
 //
-// BM_FortyFightersWithShadows: the time of the render phase (DrawFrame up to glFinish) per
-// frame while the battle is fought, GL draw calls per frame and heap allocations made while
+// BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
+// frame while the battle is fought (draw_cpu_ms: the process CPU time of it, renderer threads
+// included), GL draw calls per frame and heap allocations made while
 // drawing. BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished
 // frame, in process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -39,6 +41,14 @@ constexpr const char* kLevel = "levels/bench_battle_20v20.json";
 
 using Clock = std::chrono::steady_clock;
 
+// CPU time of the whole process, the software renderer's threads included: unlike wall time it
+// does not grow when other work shares the machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Times the device's frame up to the end of the GL work, and counts the heap allocations made
 // while drawing.
 class TimedDevice final : public engine::RenderDevice {
@@ -48,14 +58,17 @@ public:
 
     void DrawFrame(engine::Renderer& renderer) override {
         const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const double cpuBefore = ProcessCpuMs();
         const Clock::time_point start = Clock::now();
         device_.DrawFrame(renderer);
         context_.Finish();
         last = Clock::now() - start;
+        cpuMs += ProcessCpuMs() - cpuBefore;
         allocations += bench::AllocationCount() - allocationsBefore;
     }
 
     Clock::duration last{};
+    double cpuMs = 0.0;
     std::uint64_t allocations = 0;
 
 private:
@@ -151,6 +164,7 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     // The first frames compile the shader variants and fill the caches.
     for (int i = 0; i < 3; ++i) world.Tick(kFrame);
     timed.allocations = 0;
+    timed.cpuMs = 0.0;
     std::int64_t frames = 0;
     Clock::duration tickTotal{};
     for (auto _ : state) {
@@ -166,7 +180,10 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     state.counters["shadow_draws"] = s.shadowDraws;
     state.counters["meshes_drawn"] = s.meshesDrawn;
     state.counters["shadow_casters"] = s.shadowCasters;
-    state.counters["frame_ms"] = frames ? std::chrono::duration<double, std::milli>(tickTotal).count() / frames : 0.0;
+    const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
+    state.counters["draw_cpu_ms"] = timed.cpuMs * perFrame;
+    state.counters["frame_ms"] =
+        std::chrono::duration<double, std::milli>(tickTotal).count() * perFrame;
     state.counters["draw_allocs_per_frame"] =
         frames ? static_cast<double>(timed.allocations) / static_cast<double>(frames) : 0.0;
 }
