@@ -755,6 +755,9 @@ bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<std::u
         error = "no pixels to write";
         return false;
     }
+    // Screenshots are written once and read back by tools: the fast end of zlib's range
+    // (stb's default, 8, takes longer than drawing the frame).
+    stbi_write_png_compression_level = 1;
     if (stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
         error = "cannot write PNG '" + file + "'";
         return false;
