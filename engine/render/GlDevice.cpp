@@ -205,6 +205,11 @@ void PointInstances(int firstInstance, bool lit) {
                               column(base + c * 16));
 }
 
+std::size_t MeshIndex(const MeshBatch& batch) {
+    return static_cast<std::size_t>(batch.mesh) +
+           static_cast<std::size_t>(batch.detailLevel * MeshData::kPrimitiveCount);
+}
+
 template <class T>
 void UploadStream(GLuint vbo, const std::vector<T>& items) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -309,8 +314,11 @@ bool GlDevice::Init(std::string& error) {
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &casterVbo_);
-    for (int shape = 0; shape <= static_cast<int>(PrimitiveMesh::Plane); ++shape) {
-        const MeshData& data = MeshData::Primitive(static_cast<PrimitiveMesh>(shape));
+    // Indexed by primitive + detail level * kPrimitiveCount.
+    for (int index = 0; index < MeshData::kPrimitiveCount * MeshData::kDetailLevels; ++index) {
+        const MeshData& data =
+            MeshData::Primitive(static_cast<PrimitiveMesh>(index % MeshData::kPrimitiveCount),
+                                index / MeshData::kPrimitiveCount);
         MeshBuffers b;
         glGenBuffers(1, &b.vbo);
         glGenBuffers(1, &b.ebo);
@@ -461,7 +469,7 @@ bool GlDevice::RenderShadowMap() {
     glUseProgram(shadowProgram_);
     glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const MeshBatch& batch : drawList_.casterBatches()) {
-        const MeshBuffers& b = meshes_[static_cast<std::size_t>(batch.mesh)];
+        const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.shadowVao);
         glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
         PointInstances(batch.first, false);
@@ -546,7 +554,7 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         GLuint tex = mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id
                                                   : textures_->white().id;
         glBindTexture(GL_TEXTURE_2D, tex);
-        const MeshBuffers& b = meshes_[static_cast<std::size_t>(batch.mesh)];
+        const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         PointInstances(batch.first, true);

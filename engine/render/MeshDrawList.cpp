@@ -18,17 +18,19 @@ namespace engine {
 
 namespace {
 
-constexpr int kMeshKinds = static_cast<int>(PrimitiveMesh::Plane) + 1;
+constexpr int kDrawnMeshes = MeshData::kPrimitiveCount * MeshData::kDetailLevels;
 
-int FindOrAddBatch(std::vector<MeshBatch>& batches, const MeshRenderer& r) {
+int FindOrAddBatch(std::vector<MeshBatch>& batches, const MeshRenderer& r, int detailLevel) {
     const Material* material = r.material.Get();
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const MeshBatch& b = batches[i];
-        if (b.mesh == r.mesh && b.material == material && b.receiveShadows == r.receiveShadows)
+        if (b.mesh == r.mesh && b.detailLevel == detailLevel && b.material == material &&
+            b.receiveShadows == r.receiveShadows)
             return static_cast<int>(i);
     }
     MeshBatch b;
     b.mesh = r.mesh;
+    b.detailLevel = detailLevel;
     b.material = material;
     b.receiveShadows = r.receiveShadows;
     batches.push_back(b);
@@ -86,7 +88,7 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
         glm::vec3 centre, half;
         WorldBox(model, data.boundsMin, data.boundsMax, centre, half);
         if (view.IntersectsBox(centre, half)) {
-            visible_.push_back({r, model, FindOrAddBatch(batches_, *r)});
+            visible_.push_back({r, model, FindOrAddBatch(batches_, *r, 0)});
         } else {
             ++culled_;
             if (shadows && r->castShadows)
@@ -163,22 +165,27 @@ void MeshDrawList::BuildCasters(const Camera& camera, const Light& light, int sh
 
     const glm::vec2 texel = glm::vec2(mx - mn) / static_cast<float>(std::max(1, shadowMapSize));
     const glm::vec2 small = texel * kSmallCasterTexels;
-    int firstOfMesh[kMeshKinds];
-    int countOfMesh[kMeshKinds] = {};
+    const glm::vec2 coarse = texel * kCoarseBelowTexels;
+    int firstOfMesh[kDrawnMeshes];
+    int countOfMesh[kDrawnMeshes] = {};
     for (Caster& c : casters_) {
         if (c.extent.x < small.x && c.extent.y < small.y) {
             c.mesh = -1;
             ++smallSkipped_;
             continue;
         }
+        if (MeshData::HasCoarseLevel(static_cast<PrimitiveMesh>(c.mesh)) && c.extent.x < coarse.x &&
+            c.extent.y < coarse.y)
+            c.mesh += MeshData::kPrimitiveCount;
         ++countOfMesh[c.mesh];
     }
     int first = 0;
-    for (int m = 0; m < kMeshKinds; ++m) {
+    for (int m = 0; m < kDrawnMeshes; ++m) {
         firstOfMesh[m] = first;
         if (countOfMesh[m] > 0) {
             MeshBatch b;
-            b.mesh = static_cast<PrimitiveMesh>(m);
+            b.mesh = static_cast<PrimitiveMesh>(m % MeshData::kPrimitiveCount);
+            b.detailLevel = m / MeshData::kPrimitiveCount;
             b.first = first;
             b.count = countOfMesh[m];
             casterBatches_.push_back(b);

@@ -23,9 +23,11 @@ struct MeshInstance {
     glm::vec4 color;
 };
 
-// A run of instances drawn with one call: same mesh, same material, same shadow receiving.
+// A run of instances drawn with one call: same mesh and detail level, same material, same
+// shadow receiving.
 struct MeshBatch {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    int detailLevel = 0;
     const Material* material = nullptr;
     bool receiveShadows = true;
     int first = 0;
@@ -42,6 +44,10 @@ public:
     // Casters whose footprint in the shadow map stays under this many texels along both axes
     // are left out: they would darken less than one filtered texel.
     static constexpr float kSmallCasterTexels = 1.5f;
+    // Round casters under this size in shadow-map texels go into the map with the coarse mesh:
+    // its facets stay within about half a texel of the true outline, which the filtering
+    // hides. (On screen every part keeps the full mesh: there the facets would show.)
+    static constexpr float kCoarseBelowTexels = 24.0f;
 
     // `light` null or without shadows: no casters. `shadowMapSize` in texels.
     void Build(const std::vector<MeshRenderer*>& renderers, const Camera& camera,
@@ -67,7 +73,7 @@ private:
     struct Caster {
         glm::mat4 model;
         glm::vec2 extent;  // light-space width and height
-        int mesh;
+        int mesh;          // primitive + detail level * kPrimitiveCount; -1 when skipped
     };
     void BuildCasters(const Camera& camera, const Light& light, int shadowMapSize);
 
