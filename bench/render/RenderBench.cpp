@@ -5,10 +5,10 @@
 //   taskset -c 2-7 ragmerge_bench --benchmark_filter=Render
 //
 // BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
-// frame while the battle is fought (draw_cpu_ms: the process CPU time of it, renderer threads
-// included), GL draw calls per frame and heap allocations made while
-// drawing. BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished
-// frame, in process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
+// frame while the level's second battle is fought (draw_cpu_ms: the process CPU time of it,
+// renderer threads included), GL draw calls per frame and heap allocations made while drawing.
+// BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished frame, in
+// process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -64,12 +64,15 @@ public:
         context_.Finish();
         last = Clock::now() - start;
         cpuMs += ProcessCpuMs() - cpuBefore;
-        allocations += bench::AllocationCount() - allocationsBefore;
+        const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
+        allocations += made;
+        allocatingFrames += made > 0;
     }
 
     Clock::duration last{};
     double cpuMs = 0.0;
     std::uint64_t allocations = 0;
+    std::int64_t allocatingFrames = 0;
 
 private:
     engine::GlDevice& device_;
@@ -95,12 +98,16 @@ struct BattleScene {
     bool Load(std::string& error) {
         if (!engine::LoadScene(*world, "scenes/main.json", error))
             return false;
-        auto* levels = world->FindObjectOfType<LevelManager>();
+        levels = world->FindObjectOfType<LevelManager>();
         if (levels == nullptr || levels->Levels.empty()) {
             error = "the main scene has no level list";
             return false;
         }
         levels->Levels[0].LevelTemplate = &world->assets().LoadPrefab(kLevel);
+        return Place(error);
+    }
+    // Places the level (again): a replayed level finds the pools filled by the one before.
+    bool Place(std::string& error) {
         levels->SelectLevel(0, false);
         auto* level = levels->CurrentLevelRoot();
         master = level ? level->GetComponent<LevelMaster>() : nullptr;
@@ -114,6 +121,16 @@ struct BattleScene {
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
     engine::MemoryAnalyticsSink analytics;
     std::unique_ptr<engine::World> world;
+    // Fights the placed level to its end (or a cap), undrawn.
+    void FightToTheEnd() {
+        bool finished = false;
+        master->BattleMaster()->OnBattleFinished.Add([&finished](int) { finished = true; });
+        world->RunFor(1.0f, kFrame);
+        master->BattleMaster()->StartBattle();
+        for (int i = 0; i < 180 && !finished; ++i) world->RunFor(0.5f, kFrame);
+    }
+
+    LevelManager* levels = nullptr;
     LevelMaster* master = nullptr;
 };
 
@@ -152,7 +169,13 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     engine::World& world = *scene.world;
     if (auto* sun = world.FindObjectOfType<engine::Light>())
         sun->shadows = state.range(0) != 0;
-    // The fighters are built and stand on their cells; then the fight starts.
+    // One whole battle fills the pools, as in a replayed level; the measured frames are of the
+    // replay: the fighters are built and stand on their cells, then the fight starts.
+    scene.FightToTheEnd();
+    if (!scene.Place(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     world.RunFor(1.0f, kFrame);
     scene.master->BattleMaster()->StartBattle();
     world.RunFor(1.0f, kFrame);
@@ -161,9 +184,11 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     context->Bind();
     renderer.SetDevice(&timed);
-    // The first frames compile the shader variants and fill the caches.
-    for (int i = 0; i < 3; ++i) world.Tick(kFrame);
+    // The first frames compile the shader variants (the software renderer's compiler allocates
+    // through the same operator new) and grow the reused lists.
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
     timed.allocations = 0;
+    timed.allocatingFrames = 0;
     timed.cpuMs = 0.0;
     std::int64_t frames = 0;
     Clock::duration tickTotal{};
@@ -184,6 +209,7 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     state.counters["draw_cpu_ms"] = timed.cpuMs * perFrame;
     state.counters["frame_ms"] =
         std::chrono::duration<double, std::milli>(tickTotal).count() * perFrame;
+    state.counters["draw_allocating_frames"] = static_cast<double>(timed.allocatingFrames);
     state.counters["draw_allocs_per_frame"] =
         frames ? static_cast<double>(timed.allocations) / static_cast<double>(frames) : 0.0;
 }

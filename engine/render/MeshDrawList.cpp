@@ -20,6 +20,13 @@ namespace {
 
 constexpr int kDrawnMeshes = MeshData::kPrimitiveCount * MeshData::kDetailLevels;
 
+// Room for `count`, with half as much again when it has to grow.
+template <class T>
+void Reserve(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() < count)
+        list.reserve(count + count / 2);
+}
+
 int FindOrAddBatch(std::vector<MeshBatch>& batches, const MeshRenderer& r, int detailLevel) {
     const Material* material = r.material.Get();
     for (std::size_t i = 0; i < batches.size(); ++i) {
@@ -74,6 +81,15 @@ glm::mat4 OrthoLH(glm::vec3 mn, glm::vec3 mx) {
 
 void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Camera& camera,
                          const Light* light, int shadowMapSize) {
+    // Room for every renderer and then some: what is visible or casts changes from frame to
+    // frame, and renderers come and go (shots), so the lists should not grow mid-battle.
+    const std::size_t count = renderers.size();
+    Reserve(visible_, count);
+    Reserve(shadowOnly_, count);
+    Reserve(instances_, count);
+    Reserve(casters_, count);
+    Reserve(casterModels_, count);
+    Reserve(casterBatches_, kDrawnMeshes);
     visible_.clear();
     shadowOnly_.clear();
     batches_.clear();
