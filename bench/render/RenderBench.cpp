@@ -2,7 +2,9 @@
 // default threads), at 540 x 960, on the game's own main scene with the 20 v 20 battle level
 // placed in it: its camera, sun, sky, ground, canvas and 40 fighters with their weapons.
 //
-//   taskset -c 2-7 ragmerge_bench --benchmark_filter=Render
+//   taskset -c 2-7 ragmerge_bench --benchmark_filter=FortyFighters
+//
+// RENDER_BENCH_SHOT=file.png writes the frame drawn just before the measured ones.
 //
 // BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
 // frame while the level's second battle is fought (draw_cpu_ms: the process CPU time of it,
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/core/AllocationCounter.h"
 #include "engine/core/AssetDatabase.h"
@@ -29,8 +32,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/BattleMaster.h"
-#include "game/flow/LevelManager.h"
 #include "game/flow/LevelMaster.h"
 
 namespace {
@@ -187,6 +190,14 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     // The first frames compile the shader variants (the software renderer's compiler allocates
     // through the same operator new) and grow the reused lists.
     for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    // RENDER_BENCH_SHOT=file.png keeps this frame (the same game moment every run), to compare
+    // the picture across changes.
+    if (const char* shot = std::getenv("RENDER_BENCH_SHOT")) {
+        std::vector<std::uint8_t> rgba;
+        engine::GlDevice::ReadPixels(kScreen, rgba);
+        if (!engine::WritePng(shot, kScreen, rgba, error))
+            state.SkipWithError(error.c_str());
+    }
     timed.allocations = 0;
     timed.allocatingFrames = 0;
     timed.cpuMs = 0.0;
