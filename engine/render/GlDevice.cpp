@@ -30,6 +30,7 @@
 #include "engine/render/SpriteLoader.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TransparentOrder.h"
 
 namespace engine {
 
@@ -565,6 +566,53 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
     glBindVertexArray(0);
 }
 
+void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm::mat4& viewProj,
+                            const std::filesystem::path& content, bool anyMask) {
+    blended_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        BlendedDraw& d = blended_[i];
+        d = BlendedDraw{};
+        d.barrier = true;
+        if (items[i].kind != 0)
+            continue;
+        // A sprite: the texture and mask mode it binds, and its quad's screen rectangle.
+        auto* s = static_cast<SpriteRenderer*>(items[i].ptr);
+        Sprite* sprite = s->sprite.Get();
+        GLuint tex = textures_->white().id;
+        glm::vec2 pivot(0.5f);
+        if (sprite != nullptr) {
+            FillSpriteSize(*sprite, content);
+            tex = textures_->Get(content, sprite->texturePath, false).id;
+            pivot = sprite->pivot;
+        }
+        int mask = static_cast<int>(s->maskInteraction);
+        if (!anyMask && mask == static_cast<int>(GlSpriteBatch::MaskMode::VisibleOutside))
+            mask = 0;
+        d.state = static_cast<std::uint64_t>(tex) | (static_cast<std::uint64_t>(mask) << 32);
+        const glm::vec2 size = s->DrawnSize();
+        const glm::vec2 origin = -pivot * size;
+        const glm::mat4 toClip = viewProj * s->transform().localToWorldMatrix();
+        glm::vec4 rect(1e30f, 1e30f, -1e30f, -1e30f);
+        bool inFront = true;
+        for (int c = 0; c < 4; ++c) {
+            glm::vec4 p = toClip * glm::vec4(origin.x + ((c & 1) ? size.x : 0.0f),
+                                             origin.y + ((c & 2) ? size.y : 0.0f), 0.0f, 1.0f);
+            if (p.w <= 1e-6f) {
+                inFront = false;
+                break;
+            }
+            glm::vec2 ndc = glm::vec2(p) / p.w;
+            rect =
+                glm::vec4(glm::min(glm::vec2(rect), ndc), glm::max(glm::vec2(rect.z, rect.w), ndc));
+        }
+        if (!inFront)
+            continue;  // crosses the camera plane: kept in place
+        d.rect = rect;
+        d.barrier = false;
+    }
+    GroupByState(blended_, blendedOrder_, blendedEmitted_);
+}
+
 void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     World& world = renderer.world();
     std::vector<SpriteRenderer*>& sprites = sprites_;
@@ -606,14 +654,17 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     for (SpriteMask* m : renderer.masks())
         if (camera.cullingMask.Contains(m->gameObject().layer()))
             masks.emplace_back(m->transform().position(), m->WorldRadius());
+    const std::filesystem::path& content = world.assets().contentDir();
+    const glm::mat4 viewProj = camera.ViewProjectionMatrix();
+    OrderBlended(items, viewProj, content, !masks.empty());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    batch_->Begin(camera.ViewProjectionMatrix());
-    const std::filesystem::path& content = world.assets().contentDir();
+    batch_->Begin(viewProj);
     std::vector<glm::vec3>& points = points_;
-    for (const TransparentItem& it : items) {
+    for (int drawIndex : blendedOrder_) {
+        const TransparentItem& it = items[static_cast<std::size_t>(drawIndex)];
         if (it.kind == 0) {
             auto* s = static_cast<SpriteRenderer*>(it.ptr);
             Sprite* sprite = s->sprite.Get();

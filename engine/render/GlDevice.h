@@ -13,6 +13,7 @@
 
 #include "engine/render/MeshDrawList.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TransparentOrder.h"
 
 namespace engine {
 
@@ -64,6 +65,13 @@ public:
 private:
     GlDevice();
     bool Init(std::string& error);
+    struct TransparentItem {
+        int order;
+        float distance;
+        int kind;
+        void* ptr;
+        int index;
+    };
     void LookUpUniforms();
     void DrawCamera(Renderer& renderer, const Camera& camera, bool first);
     // Draws the draw list's casters into the shadow map; false when there are none.
@@ -71,6 +79,10 @@ private:
     void DrawSky(Renderer& renderer, const Camera& camera);
     void DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed);
     void DrawTransparent(Renderer& renderer, const Camera& camera);
+    // The blended draws' order: back to front, with same-state draws pulled together where
+    // that cannot change the picture (see GroupByState).
+    void OrderBlended(const std::vector<TransparentItem>& items, const glm::mat4& viewProj,
+                      const std::filesystem::path& content, bool anyMask);
     // The active cameras by depth, as Camera::AllCameras orders them, into reused storage.
     static void CollectCameras(World& world, std::vector<Camera*>& out);
 
@@ -83,13 +95,6 @@ private:
             lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
             ambient = -1, shadowStrength = -1, emission = -1, texScale = -1, unlit = -1,
             shadows = -1;
-    };
-    struct TransparentItem {
-        int order;
-        float distance;
-        int kind;
-        void* ptr;
-        int index;
     };
     std::vector<MeshBuffers> meshes_;
     MeshDrawList drawList_;
@@ -104,6 +109,9 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<glm::vec4> masks_;
     std::vector<glm::vec3> points_;
+    std::vector<BlendedDraw> blended_;
+    std::vector<int> blendedOrder_;
+    std::vector<char> blendedEmitted_;
     std::uint32_t litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;
