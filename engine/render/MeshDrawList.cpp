@@ -99,6 +99,10 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
     for (const MeshRenderer* r : renderers) {
         if (!camera.cullingMask.Contains(r->gameObject().layer()))
             continue;
+        // A mesh value from outside the enum (set in code) would index past the mesh tables.
+        const int shape = static_cast<int>(r->mesh);
+        if (shape < 0 || shape >= MeshData::kPrimitiveCount)
+            continue;
         glm::mat4 model = r->transform().localToWorldMatrix();
         const MeshData& data = MeshData::Primitive(r->mesh);
         glm::vec3 centre, half;

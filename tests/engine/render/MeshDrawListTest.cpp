@@ -152,6 +152,8 @@ TEST_F(MeshDrawListTest, RenderersOutsideTheViewOrOffTheMaskAreNotDrawn) {
     auto* hidden = Add("OtherLayer", PrimitiveMesh::Box, {0.5f, 0, 0});
     hidden->gameObject().SetLayer(9);
     camera->cullingMask = engine::LayerMask(~(1u << 9));
+    // A mesh value set in code from outside the enum is skipped, not drawn from past the tables.
+    Add("NoSuchMesh", static_cast<PrimitiveMesh>(9), {0, 0, 0});
     Build();
     ASSERT_EQ(list.instances().size(), 1u);
     EXPECT_FLOAT_EQ(list.instances()[0].model[3].x, 0.0f);
