@@ -56,8 +56,9 @@ TEST(GroupByState, EveryDrawIsEmittedOnce) {
         for (std::size_t b = a + 1; b < draws.size(); ++b) {
             const glm::vec4 &ra = draws[a].rect, &rb = draws[b].rect;
             const bool overlap = !(ra.z < rb.x || rb.z < ra.x || ra.w < rb.y || rb.w < ra.y);
-            if (overlap)
+            if (overlap) {
                 EXPECT_LT(position[a], position[b]) << a << " and " << b;
+            }
         }
 }
 
