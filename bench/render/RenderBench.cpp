@@ -7,7 +7,7 @@
 // RENDER_BENCH_SHOT=file.png writes the frame drawn just before the measured ones.
 //
 // BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
-// frame while the level's second battle is fought (draw_cpu_ms: the process CPU time of it,
+// frame while the level's battle is fought (draw_cpu_ms: the process CPU time of it,
 // renderer threads included), GL draw calls per frame and heap allocations made while drawing.
 // BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished frame, in
 // process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
@@ -109,7 +109,7 @@ struct BattleScene {
         levels->Levels[0].LevelTemplate = &world->assets().LoadPrefab(kLevel);
         return Place(error);
     }
-    // Places the level (again): a replayed level finds the pools filled by the one before.
+    // Places the level through the level manager, as the game does.
     bool Place(std::string& error) {
         levels->SelectLevel(0, false);
         auto* level = levels->CurrentLevelRoot();
@@ -124,15 +124,6 @@ struct BattleScene {
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
     engine::MemoryAnalyticsSink analytics;
     std::unique_ptr<engine::World> world;
-    // Fights the placed level to its end (or a cap), undrawn.
-    void FightToTheEnd() {
-        bool finished = false;
-        master->BattleMaster()->OnBattleFinished.Add([&finished](int) { finished = true; });
-        world->RunFor(1.0f, kFrame);
-        master->BattleMaster()->StartBattle();
-        for (int i = 0; i < 180 && !finished; ++i) world->RunFor(0.5f, kFrame);
-    }
-
     LevelManager* levels = nullptr;
     LevelMaster* master = nullptr;
 };
@@ -172,13 +163,9 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     engine::World& world = *scene.world;
     if (auto* sun = world.FindObjectOfType<engine::Light>())
         sun->shadows = state.range(0) != 0;
-    // One whole battle fills the pools, as in a replayed level; the measured frames are of the
-    // replay: the fighters are built and stand on their cells, then the fight starts.
-    scene.FightToTheEnd();
-    if (!scene.Place(error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    // The fighters are built and stand on their cells; then the fight starts. (Only the
+    // render phase is timed and counted, so the pools need not be warm; a replay would open on
+    // the result screen.)
     world.RunFor(1.0f, kFrame);
     scene.master->BattleMaster()->StartBattle();
     world.RunFor(1.0f, kFrame);

@@ -206,6 +206,33 @@ void PointInstances(int firstInstance, bool lit) {
                               column(base + c * 16));
 }
 
+// Screen (NDC) box around world points with a world-space radius each; invalid once any point
+// is at or behind the camera plane.
+struct ScreenBox {
+    explicit ScreenBox(const glm::mat4& viewProj)
+        : viewProj(viewProj),
+          scale(std::max(std::fabs(viewProj[0][0]), std::fabs(viewProj[1][1]))) {}
+    void Add(const glm::vec3& p, float radius) {
+        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+        if (c.w <= 1e-4f) {
+            behind = true;
+            return;
+        }
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        // A generous bound on how far the radius reaches on screen.
+        const float r = 2.0f * radius * scale / c.w;
+        rect = glm::vec4(glm::min(glm::vec2(rect), ndc - r),
+                         glm::max(glm::vec2(rect.z, rect.w), ndc + r));
+        any = true;
+    }
+    bool valid() const { return any && !behind; }
+
+    glm::mat4 viewProj;
+    float scale;
+    glm::vec4 rect{1e30f, 1e30f, -1e30f, -1e30f};
+    bool any = false, behind = false;
+};
+
 std::size_t MeshIndex(const MeshBatch& batch) {
     return static_cast<std::size_t>(batch.mesh) +
            static_cast<std::size_t>(batch.detailLevel * MeshData::kPrimitiveCount);
@@ -573,8 +600,27 @@ void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm
         BlendedDraw& d = blended_[i];
         d = BlendedDraw{};
         d.barrier = true;
-        if (items[i].kind != 0)
+        if (items[i].kind == 1 || items[i].kind == 2) {
+            // Lines (white) and particles (soft dot): the box around their points, widened by
+            // their largest width or size.
+            ScreenBox box(viewProj);
+            if (items[i].kind == 1) {
+                auto* l = static_cast<LineRenderer*>(items[i].ptr);
+                l->WorldPositions(points_);
+                const float half = 0.5f * std::max(l->startWidth, l->endWidth);
+                for (const glm::vec3& p : points_) box.Add(p, half);
+                d.state = textures_->white().id;
+            } else {
+                auto* ps = static_cast<ParticleSystem*>(items[i].ptr);
+                for (const Particle& p : ps->particles()) box.Add(p.position, 0.5f * ps->SizeAt(p));
+                d.state = textures_->softDot().id;
+            }
+            if (box.valid()) {
+                d.rect = box.rect;
+                d.barrier = false;
+            }
             continue;
+        }
         // A sprite: the texture and mask mode it binds, and its quad's screen rectangle.
         auto* s = static_cast<SpriteRenderer*>(items[i].ptr);
         Sprite* sprite = s->sprite.Get();
