@@ -1,88 +1,132 @@
-// Drawing cost on the software GL path used by headless runs and CI (Mesa llvmpipe through EGL):
-// time to the first finished frame of a fresh context and world, and the frame time of 40
-// fighters of 11 bodies each (440 meshes) with a shadow map, at 540 x 960.
+// Drawing cost on the software GL path used by headless runs and CI (Mesa llvmpipe through EGL,
+// default threads), at 540 x 960, on the game's own main scene with the 20 v 20 battle level
+// placed in it: its camera, sun, sky, ground, canvas and 40 fighters with their weapons.
+//
+//   taskset -c 2-7 ragmerge_bench --benchmark_filter=FortyFighters
+//
+// RENDER_BENCH_SHOT=file.png writes the frame drawn just before the measured ones.
+//
+// BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
+// frame while the level's battle is fought (draw_cpu_ms: the process CPU time of it,
+// renderer threads included), GL draw calls per frame and heap allocations made while drawing.
+// BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished frame, in
+// process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/camera/Camera.h"
+#include "bench/core/AllocationCounter.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
-#include "engine/math/MathUtil.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Light.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SkyMaterial.h"
-#include "engine/render/Skybox.h"
+#include "game/core/LevelManager.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/LevelMaster.h"
 
 namespace {
 
 constexpr glm::ivec2 kScreen{540, 960};
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr const char* kLevel = "levels/bench_battle_20v20.json";
 
-engine::Material* AddMaterial(engine::World& world, const std::string& path, engine::Color color) {
-    auto m = std::make_unique<engine::Material>();
-    m->color = color;
-    return static_cast<engine::Material*>(&world.assets().Add(path, std::move(m)));
+using Clock = std::chrono::steady_clock;
+
+// CPU time of the whole process, the software renderer's threads included: unlike wall time it
+// does not grow when other work shares the machine.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-// Camera, sun, sky, ground and `fighters` eleven-body fighters in two facing blocks.
-void BuildBattle(engine::World& world, int fighters, bool shadows = true) {
-    auto* cam = world.CreateGameObject("Camera");
-    cam->SetTag("MainCamera");
-    cam->transform().SetPosition({0, 15, -13});
-    cam->transform().SetRotation(engine::Euler(50, 0, 0));
-    cam->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
-    auto* sun = world.CreateGameObject("Sun");
-    sun->transform().SetRotation(engine::Euler(50, 30, 0));
-    sun->AddComponent<engine::Light>()->shadows = shadows;
-    auto sky = std::make_unique<engine::SkyMaterial>();
-    world.CreateGameObject("Sky")->AddComponent<engine::Skybox>()->material =
-        static_cast<engine::SkyMaterial*>(&world.assets().Add("bench/sky", std::move(sky)));
-    auto* ground = world.CreateGameObject("Ground");
-    ground->transform().SetLocalScale({4, 1, 4});
-    auto* g = ground->AddComponent<engine::MeshRenderer>();
-    g->mesh = engine::PrimitiveMesh::Plane;
-    g->material = AddMaterial(world, "bench/ground", {0.35f, 0.6f, 0.3f, 1});
-    engine::Material* teams[2] = {AddMaterial(world, "bench/blue", {0.2f, 0.4f, 0.9f, 1}),
-                                  AddMaterial(world, "bench/red", {0.9f, 0.2f, 0.1f, 1})};
-    struct Part {
-        engine::PrimitiveMesh mesh;
-        glm::vec3 position, scale;
-    };
-    const Part parts[11] = {
-        {engine::PrimitiveMesh::Box, {0, 1.0f, 0}, {0.5f, 0.3f, 0.3f}},
-        {engine::PrimitiveMesh::Box, {0, 1.45f, 0}, {0.55f, 0.6f, 0.32f}},
-        {engine::PrimitiveMesh::Sphere, {0, 2.0f, 0}, {0.42f, 0.42f, 0.42f}},
-        {engine::PrimitiveMesh::Capsule, {-0.42f, 1.5f, 0}, {0.16f, 0.2f, 0.16f}},
-        {engine::PrimitiveMesh::Capsule, {-0.42f, 1.1f, 0}, {0.14f, 0.2f, 0.14f}},
-        {engine::PrimitiveMesh::Capsule, {0.42f, 1.5f, 0}, {0.16f, 0.2f, 0.16f}},
-        {engine::PrimitiveMesh::Capsule, {0.42f, 1.1f, 0}, {0.14f, 0.2f, 0.14f}},
-        {engine::PrimitiveMesh::Capsule, {-0.15f, 0.65f, 0}, {0.2f, 0.22f, 0.2f}},
-        {engine::PrimitiveMesh::Capsule, {-0.15f, 0.22f, 0}, {0.18f, 0.22f, 0.18f}},
-        {engine::PrimitiveMesh::Capsule, {0.15f, 0.65f, 0}, {0.2f, 0.22f, 0.2f}},
-        {engine::PrimitiveMesh::Capsule, {0.15f, 0.22f, 0}, {0.18f, 0.22f, 0.18f}},
-    };
-    for (int i = 0; i < fighters; ++i) {
-        int team = i % 2, slot = i / 2;
-        auto* root = world.CreateGameObject("Fighter");
-        root->transform().SetPosition(
-            {-4.0f + 2.0f * static_cast<float>(slot % 5), 0.0f,
-             (team == 0 ? -2.0f : 4.0f) + 1.5f * static_cast<float>(slot / 5)});
-        root->transform().SetRotation(engine::Euler(0, team == 0 ? 0.0f : 180.0f, 0));
-        for (const Part& p : parts) {
-            auto* body = world.CreateGameObject("Body", &root->transform());
-            body->transform().SetLocalPosition(p.position);
-            body->transform().SetLocalScale(p.scale);
-            auto* m = body->AddComponent<engine::MeshRenderer>();
-            m->mesh = p.mesh;
-            m->material = teams[team];
-        }
+// Times the device's frame up to the end of the GL work, and counts the heap allocations made
+// while drawing.
+class TimedDevice final : public engine::RenderDevice {
+public:
+    TimedDevice(engine::GlDevice& device, engine::OffscreenContext& context)
+        : device_(device), context_(context) {}
+
+    void DrawFrame(engine::Renderer& renderer) override {
+        const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const double cpuBefore = ProcessCpuMs();
+        const Clock::time_point start = Clock::now();
+        device_.DrawFrame(renderer);
+        context_.Finish();
+        last = Clock::now() - start;
+        cpuMs += ProcessCpuMs() - cpuBefore;
+        const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
+        allocations += made;
+        allocatingFrames += made > 0;
     }
-}
+
+    Clock::duration last{};
+    double cpuMs = 0.0;
+    std::uint64_t allocations = 0;
+    std::int64_t allocatingFrames = 0;
+
+private:
+    engine::GlDevice& device_;
+    engine::OffscreenContext& context_;
+};
+
+// The main scene on an empty store with the 20 v 20 level placed by its level manager.
+struct BattleScene {
+    BattleScene() {
+        engine::PlayerPrefs::SetCurrent(prefs.get());
+        engine::Analytics::SetSink(&analytics);
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7, kScreen});
+        world->SetScreenSize(kScreen);
+    }
+    ~BattleScene() {
+        world->GetSystem<engine::Renderer>().SetDevice(nullptr);
+        world.reset();
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+    // False with `error` set when the content cannot be loaded.
+    bool Load(std::string& error) {
+        if (!engine::LoadScene(*world, "scenes/main.json", error))
+            return false;
+        levels = world->FindObjectOfType<LevelManager>();
+        if (levels == nullptr || levels->Levels.empty()) {
+            error = "the main scene has no level list";
+            return false;
+        }
+        levels->Levels[0].LevelTemplate = &world->assets().LoadPrefab(kLevel);
+        return Place(error);
+    }
+    // Places the level through the level manager, as the game does.
+    bool Place(std::string& error) {
+        levels->SelectLevel(0, false);
+        auto* level = levels->CurrentLevelRoot();
+        master = level ? level->GetComponent<LevelMaster>() : nullptr;
+        if (master == nullptr || master->BattleMaster() == nullptr) {
+            error = std::string(kLevel) + " placed no battle";
+            return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::MemoryAnalyticsSink analytics;
+    std::unique_ptr<engine::World> world;
+    LevelManager* levels = nullptr;
+    LevelMaster* master = nullptr;
+};
 
 // A headless context and device, or false with the benchmark skipped (no GL on this machine).
 bool OpenGl(benchmark::State& state, std::unique_ptr<engine::OffscreenContext>& context,
@@ -101,57 +145,129 @@ bool OpenGl(benchmark::State& state, std::unique_ptr<engine::OffscreenContext>& 
     return true;
 }
 
-void BM_TimeToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<engine::OffscreenContext> context;
-        std::unique_ptr<engine::GlDevice> device;
-        if (!OpenGl(state, context, device))
-            return;
-        {
-            engine::World world({RAGMERGE_CONTENT_DIR, 1, kScreen});
-            BuildBattle(world, 40);
-            context->Bind();
-            world.GetSystem<engine::Renderer>().SetDevice(device.get());
-            world.Tick(1.0f / 60.0f);
-            context->Finish();
-            world.GetSystem<engine::Renderer>().SetDevice(nullptr);
-        }
-        auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        device.reset();
-        context.reset();
-    }
+int DrawCalls(const engine::RenderStats& s) {
+    return s.meshDraws + s.shadowDraws + s.skyDraws + s.batchDraws;
 }
-BENCHMARK(BM_TimeToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_FortyFightersWithShadows(benchmark::State& state) {
     std::unique_ptr<engine::OffscreenContext> context;
     std::unique_ptr<engine::GlDevice> device;
     if (!OpenGl(state, context, device))
         return;
-    {
-        engine::World world({RAGMERGE_CONTENT_DIR, 1, kScreen});
-        BuildBattle(world, static_cast<int>(state.range(0)), state.range(1) != 0);
-        context->Bind();
-        auto& renderer = world.GetSystem<engine::Renderer>();
-        renderer.SetDevice(device.get());
-        world.Tick(1.0f / 60.0f);
-        context->Finish();
-        for (auto _ : state) {
-            world.Tick(1.0f / 60.0f);
+    BattleScene scene;
+    std::string error;
+    if (!scene.Load(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine::World& world = *scene.world;
+    if (auto* sun = world.FindObjectOfType<engine::Light>())
+        sun->shadows = state.range(0) != 0;
+    // The fighters are built and stand on their cells; then the fight starts. (Only the
+    // render phase is timed and counted, so the pools need not be warm; a replay would open on
+    // the result screen.)
+    world.RunFor(1.0f, kFrame);
+    scene.master->BattleMaster()->StartBattle();
+    world.RunFor(1.0f, kFrame);
+
+    TimedDevice timed(*device, *context);
+    auto& renderer = world.GetSystem<engine::Renderer>();
+    context->Bind();
+    renderer.SetDevice(&timed);
+    // The first frames compile the shader variants (the software renderer's compiler allocates
+    // through the same operator new) and grow the reused lists.
+    for (int i = 0; i < 30; ++i) world.Tick(kFrame);
+    // RENDER_BENCH_SHOT=file.png keeps this frame (the same game moment every run), to compare
+    // the picture across changes.
+    if (const char* shot = std::getenv("RENDER_BENCH_SHOT")) {
+        std::vector<std::uint8_t> rgba;
+        engine::GlDevice::ReadPixels(kScreen, rgba);
+        if (!engine::WritePng(shot, kScreen, rgba, error))
+            state.SkipWithError(error.c_str());
+    }
+    timed.allocations = 0;
+    timed.allocatingFrames = 0;
+    timed.cpuMs = 0.0;
+    std::int64_t frames = 0;
+    Clock::duration tickTotal{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        world.Tick(kFrame);
+        tickTotal += Clock::now() - start;
+        state.SetIterationTime(std::chrono::duration<double>(timed.last).count());
+        ++frames;
+    }
+    const engine::RenderStats& s = device->stats();
+    state.counters["draw_calls"] = DrawCalls(s);
+    state.counters["mesh_draws"] = s.meshDraws;
+    state.counters["shadow_draws"] = s.shadowDraws;
+    state.counters["meshes_drawn"] = s.meshesDrawn;
+    state.counters["shadow_casters"] = s.shadowCasters;
+    const double perFrame = frames ? 1.0 / static_cast<double>(frames) : 0.0;
+    state.counters["draw_cpu_ms"] = timed.cpuMs * perFrame;
+    state.counters["frame_ms"] =
+        std::chrono::duration<double, std::milli>(tickTotal).count() * perFrame;
+    state.counters["draw_allocating_frames"] = static_cast<double>(timed.allocatingFrames);
+    state.counters["draw_allocs_per_frame"] =
+        frames ? static_cast<double>(timed.allocations) / static_cast<double>(frames) : 0.0;
+}
+// Arg: shadows on.
+BENCHMARK(BM_FortyFightersWithShadows)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TimeToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        std::unique_ptr<engine::OffscreenContext> context;
+        std::unique_ptr<engine::GlDevice> device;
+        if (!OpenGl(state, context, device))
+            return;
+        {
+            BattleScene scene;
+            std::string error;
+            if (!scene.Load(error)) {
+                state.SkipWithError(error.c_str());
+                return;
+            }
+            context->Bind();
+            auto& renderer = scene.world->GetSystem<engine::Renderer>();
+            renderer.SetDevice(device.get());
+            scene.world->Tick(kFrame);
             context->Finish();
+            renderer.SetDevice(nullptr);
         }
-        state.counters["meshes"] = device->stats().meshDraws;
-        state.counters["shadowCasters"] = device->stats().shadowDraws;
-        renderer.SetDevice(nullptr);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        device.reset();
+        context.reset();
     }
 }
-// Args: fighters, shadows on.
-BENCHMARK(BM_FortyFightersWithShadows)
-    ->Args({40, 1})
-    ->Args({40, 0})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimeToFirstFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The executable as a player or the screenshot tests start it: one frame, drawn offscreen and
+// written as a PNG.
+void BM_ScreenshotProcess(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "ragmerge-bench-shot";
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") +
+                                RAGMERGE_BINARY + "' --headless --frames 1 --screenshot '" +
+                                (dir / "shot.png").string() + "' --data-dir '" +
+                                (dir / "data").string() + "' > /dev/null 2>&1";
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const int status = std::system(command.c_str());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (status != 0) {
+            state.SkipWithError("ragmerge --screenshot failed");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ScreenshotProcess)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

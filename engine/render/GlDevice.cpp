@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrainSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -21,6 +22,7 @@
 #include "engine/render/GlUiPainter.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -28,6 +30,7 @@
 #include "engine/render/SpriteLoader.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TransparentOrder.h"
 
 namespace engine {
 
@@ -37,17 +40,20 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProj;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vLightPos;
+flat out vec4 vColor;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 w = aModel * vec4(aPos, 1.0);
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
     vLightPos = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -57,7 +63,7 @@ const char* kLitFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
@@ -74,7 +80,7 @@ uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTex, vUv * uTexScale);
+    vec4 base = vColor * texture(uTex, vUv * uTexScale);
     if (uUnlit == 1) {
         fragColor = vec4(base.rgb + uEmission, base.a);
         return;
@@ -103,9 +109,9 @@ void main() {
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
+layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
-uniform mat4 uModel;
-void main() { gl_Position = uLightViewProj * uModel * vec4(aPos, 1.0); }
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -148,21 +154,134 @@ void SetVec3(GLuint program, const char* name, const glm::vec3& v) {
     glUniform3fv(glGetUniformLocation(program, name), 1, glm::value_ptr(v));
 }
 
-// Orthographic, left-handed (z forward): maps the box to the GL clip cube.
-glm::mat4 OrthoLH(glm::vec3 mn, glm::vec3 mx) {
-    glm::mat4 m(1.0f);
-    m[0][0] = 2.0f / (mx.x - mn.x);
-    m[1][1] = 2.0f / (mx.y - mn.y);
-    m[2][2] = 2.0f / (mx.z - mn.z);
-    m[3][0] = -(mx.x + mn.x) / (mx.x - mn.x);
-    m[3][1] = -(mx.y + mn.y) / (mx.y - mn.y);
-    m[3][2] = -(mx.z + mn.z) / (mx.z - mn.z);
-    return m;
+// Instance attributes: model matrix at 3..6, normal matrix at 7..9, colour at 10.
+constexpr GLuint kFirstInstanceAttribute = 3;
+constexpr int kModelAttributes = 4;
+constexpr int kInstanceAttributes = 8;
+static_assert(sizeof(MeshInstance) == 128, "the lit shader reads 128-byte instances");
+
+void SetMeshAttributes(GLuint vbo, GLuint ebo, bool full) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    if (!full)
+        return;
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+}
+
+void EnableInstanceAttributes(int count) {
+    for (int i = 0; i < count; ++i) {
+        glEnableVertexAttribArray(kFirstInstanceAttribute + static_cast<GLuint>(i));
+        glVertexAttribDivisor(kFirstInstanceAttribute + static_cast<GLuint>(i), 1);
+    }
+}
+
+// Points the instance attributes of the bound VAO at the run starting at `firstInstance` of
+// the bound array buffer (GL 3.3 has no base instance, so each run re-points them).
+void PointInstances(int firstInstance, bool lit) {
+    const auto column = [](std::size_t bytes) { return reinterpret_cast<void*>(bytes); };
+    if (lit) {
+        const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(MeshInstance);
+        const GLsizei stride = sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  column(base + c * 16));
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(kFirstInstanceAttribute + 4 + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  column(base + 64 + c * 16));
+        glVertexAttribPointer(kFirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                              column(base + 112));
+        return;
+    }
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * sizeof(glm::mat4);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kFirstInstanceAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              column(base + c * 16));
+}
+
+// Screen (NDC) box around world points with a world-space radius each; invalid once any point
+// is at or behind the camera plane.
+struct ScreenBox {
+    explicit ScreenBox(const glm::mat4& viewProj)
+        : viewProj(viewProj),
+          scale(std::max(std::fabs(viewProj[0][0]), std::fabs(viewProj[1][1]))) {}
+    void Add(const glm::vec3& p, float radius) {
+        const glm::vec4 c = viewProj * glm::vec4(p, 1.0f);
+        if (c.w <= 1e-4f) {
+            behind = true;
+            return;
+        }
+        const glm::vec2 ndc = glm::vec2(c) / c.w;
+        // A generous bound on how far the radius reaches on screen.
+        const float r = 2.0f * radius * scale / c.w;
+        rect = glm::vec4(glm::min(glm::vec2(rect), ndc - r),
+                         glm::max(glm::vec2(rect.z, rect.w), ndc + r));
+        any = true;
+    }
+    bool valid() const { return any && !behind; }
+
+    glm::mat4 viewProj;
+    float scale;
+    glm::vec4 rect{1e30f, 1e30f, -1e30f, -1e30f};
+    bool any = false, behind = false;
+};
+
+std::size_t MeshIndex(const MeshBatch& batch) {
+    return static_cast<std::size_t>(batch.mesh) +
+           static_cast<std::size_t>(batch.detailLevel * MeshData::kPrimitiveCount);
+}
+
+template <class T>
+void UploadStream(GLuint vbo, const std::vector<T>& items) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(items.size() * sizeof(T)), items.data(),
+                 GL_STREAM_DRAW);
 }
 
 }  // namespace
 
 GlDevice::GlDevice() = default;
+
+void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
+    out.clear();
+    if (auto* system = world.FindSystem<CameraBrainSystem>())
+        for (Camera* c : system->cameras())
+            if (c->isActiveAndEnabled())
+                out.push_back(c);
+    // By depth, ties in registration order; a handful of cameras, so insertion sort.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
+}
+
+void GlDevice::LookUpUniforms() {
+    const GLuint p = litProgram_;
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    lit_.viewProj = at("uViewProj");
+    lit_.lightViewProj = at("uLightViewProj");
+    lit_.tex = at("uTex");
+    lit_.shadow = at("uShadow");
+    lit_.shadowTexel = at("uShadowTexel");
+    lit_.lightDir = at("uLightDir");
+    lit_.lightColor = at("uLightColor");
+    lit_.skyTop = at("uSkyTop");
+    lit_.skyHorizon = at("uSkyHorizon");
+    lit_.skyBottom = at("uSkyBottom");
+    lit_.ambient = at("uAmbient");
+    lit_.shadowStrength = at("uShadowStrength");
+    lit_.emission = at("uEmission");
+    lit_.texScale = at("uTexScale");
+    lit_.unlit = at("uUnlit");
+    lit_.shadows = at("uShadows");
+    shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
+}
 
 GlDevice::~GlDevice() {
     ui_.reset();
@@ -173,7 +292,10 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ebo);
         glDeleteVertexArrays(1, &m.vao);
+        glDeleteVertexArrays(1, &m.shadowVao);
     }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &casterVbo_);
     if (shadowFbo_ != 0)
         glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_ != 0)
@@ -216,14 +338,18 @@ bool GlDevice::Init(std::string& error) {
         return false;
     }
     glGenVertexArrays(1, &skyVao_);
+    LookUpUniforms();
 
-    for (int shape = 0; shape <= static_cast<int>(PrimitiveMesh::Plane); ++shape) {
-        const MeshData& data = MeshData::Primitive(static_cast<PrimitiveMesh>(shape));
+    glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &casterVbo_);
+    // Indexed by primitive + detail level * kPrimitiveCount.
+    for (int index = 0; index < MeshData::kPrimitiveCount * MeshData::kDetailLevels; ++index) {
+        const MeshData& data =
+            MeshData::Primitive(static_cast<PrimitiveMesh>(index % MeshData::kPrimitiveCount),
+                                index / MeshData::kPrimitiveCount);
         MeshBuffers b;
-        glGenVertexArrays(1, &b.vao);
         glGenBuffers(1, &b.vbo);
         glGenBuffers(1, &b.ebo);
-        glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
         glBufferData(GL_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
@@ -232,17 +358,17 @@ bool GlDevice::Init(std::string& error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        glBindVertexArray(0);
         b.indexCount = static_cast<int>(data.indices.size());
+        // Lit: the whole vertex plus every instance field; shadow: positions and model only.
+        glGenVertexArrays(1, &b.vao);
+        glBindVertexArray(b.vao);
+        SetMeshAttributes(b.vbo, b.ebo, true);
+        EnableInstanceAttributes(kInstanceAttributes);
+        glGenVertexArrays(1, &b.shadowVao);
+        glBindVertexArray(b.shadowVao);
+        SetMeshAttributes(b.vbo, b.ebo, false);
+        EnableInstanceAttributes(kModelAttributes);
+        glBindVertexArray(0);
         meshes_.push_back(b);
     }
 
@@ -290,13 +416,13 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_CULL_FACE);
 
-    std::vector<Camera*> cameras = Camera::AllCameras(world);
-    if (cameras.empty()) {
+    CollectCameras(world, cameras_);
+    if (cameras_.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     bool first = true;
-    for (Camera* camera : cameras) {
+    for (Camera* camera : cameras_) {
         DrawCamera(renderer, *camera, first);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, size.x, size.y);
@@ -322,8 +448,9 @@ void GlDevice::DrawFrame(Renderer& renderer) {
 }
 
 void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) {
-    glm::mat4 lightViewProj(1.0f);
-    bool shadowed = RenderShadowMap(renderer, camera, lightViewProj);
+    Light* light = renderer.ActiveLight();
+    drawList_.Build(renderer.meshes(), camera, light, shadowSize_);
+    bool shadowed = RenderShadowMap();
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glm::ivec2 size = renderer.world().screenSize();
     glViewport(0, 0, size.x, size.y);
@@ -335,53 +462,25 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
         const Color& bg = camera.backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        DrawSky(renderer, camera);
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    DrawMeshes(renderer, camera, shadowed, lightViewProj);
+    DrawMeshes(renderer, camera, shadowed);
     glDisable(GL_CULL_FACE);
+    // The sky lies on the far plane: drawn after the meshes, the depth test leaves it only the
+    // pixels they did not cover.
+    if (first)
+        DrawSky(renderer, camera);
     DrawTransparent(renderer, camera);
 }
 
-bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::mat4& lightViewProj) {
-    Light* light = renderer.ActiveLight();
-    if (light == nullptr || !light->shadows || light->shadowStrength <= 0.0f)
+bool GlDevice::RenderShadowMap() {
+    if (!drawList_.hasCasters())
         return false;
-
-    glm::mat4 lightView = glm::inverse(glm::mat4_cast(light->transform().rotation()));
-    glm::vec3 camPos = camera.transform().position();
-    const float maxDistance = light->shadowDistance;
-    glm::vec3 mn(std::numeric_limits<float>::max()), mx(-std::numeric_limits<float>::max());
-    std::vector<MeshRenderer*> visible;
-    renderer.CollectMeshes(camera, visible);
-    std::vector<std::pair<MeshRenderer*, glm::mat4>> casters;
-    for (MeshRenderer* m : visible) {
-        // Planes are grounds: they take shadows, and casting would only stretch the map.
-        if (!m->castShadows || m->mesh == PrimitiveMesh::Plane)
-            continue;
-        glm::mat4 model = m->transform().localToWorldMatrix();
-        glm::vec3 centre(model[3]);
-        if (glm::distance(centre, camPos) > maxDistance)
-            continue;
-        const MeshData& data = MeshData::Primitive(m->mesh);
-        for (int c = 0; c < 8; ++c) {
-            glm::vec3 corner((c & 1) ? data.boundsMax.x : data.boundsMin.x,
-                             (c & 2) ? data.boundsMax.y : data.boundsMin.y,
-                             (c & 4) ? data.boundsMax.z : data.boundsMin.z);
-            glm::vec3 ls(lightView * model * glm::vec4(corner, 1.0f));
-            mn = glm::min(mn, ls);
-            mx = glm::max(mx, ls);
-        }
-        casters.emplace_back(m, model);
-    }
-    if (casters.empty())
-        return false;
-    mn -= glm::vec3(0.5f, 0.5f, 1.0f);
-    mx += glm::vec3(0.5f, 0.5f, 200.0f);  // receivers lie beyond the casters
-    lightViewProj = OrthoLH(mn, mx) * lightView;
+    const glm::mat4& lightViewProj = drawList_.lightViewProjection();
+    UploadStream(casterVbo_, drawList_.casterModels());
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -391,18 +490,23 @@ bool GlDevice::RenderShadowMap(Renderer& renderer, const Camera& camera, glm::ma
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    // Casters are closed, so the faces turned to the light alone give the same depths, and
+    // half the triangles never reach the rasteriser.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(shadowProgram_, "uLightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProj));
-    GLint uModel = glGetUniformLocation(shadowProgram_, "uModel");
-    for (auto& [m, model] : casters) {
-        const MeshBuffers& b = meshes_[static_cast<std::size_t>(m->mesh)];
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const MeshBatch& batch : drawList_.casterBatches()) {
+        const MeshBuffers& b = meshes_[MeshIndex(batch)];
+        glBindVertexArray(b.shadowVao);
+        glBindBuffer(GL_ARRAY_BUFFER, casterVbo_);
+        PointInstances(batch.first, false);
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++stats_.shadowDraws;
+        stats_.shadowCasters += batch.count;
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     return true;
 }
@@ -412,7 +516,6 @@ void GlDevice::DrawSky(Renderer& renderer, const Camera& camera) {
     if (sky == nullptr)
         return;
     glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
     glUseProgram(skyProgram_);
     glm::mat4 inv = glm::inverse(camera.ViewProjectionMatrix());
     glUniformMatrix4fv(glGetUniformLocation(skyProgram_, "uInvViewProj"), 1, GL_FALSE,
@@ -424,27 +527,27 @@ void GlDevice::DrawSky(Renderer& renderer, const Camera& camera) {
                 sky->exponent > 0.0f ? sky->exponent : 1.0f);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.skyDraws;
     glBindVertexArray(0);
-    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 }
 
-void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed,
-                          const glm::mat4& lightViewProj) {
+void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed) {
     World& world = renderer.world();
-    std::vector<MeshRenderer*> visible;
-    renderer.CollectMeshes(camera, visible);
-    if (visible.empty())
+    const std::vector<MeshBatch>& batches = drawList_.batches();
+    if (batches.empty())
         return;
-    GLuint p = litProgram_;
-    glUseProgram(p);
+    UploadStream(instanceVbo_, drawList_.instances());
+    const LitUniforms& u = lit_;
+    glUseProgram(litProgram_);
     glm::mat4 viewProj = camera.ViewProjectionMatrix();
-    glUniformMatrix4fv(glGetUniformLocation(p, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(glGetUniformLocation(p, "uLightViewProj"), 1, GL_FALSE,
-                       glm::value_ptr(lightViewProj));
-    glUniform1i(glGetUniformLocation(p, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(p, "uShadow"), 1);
-    glUniform1f(glGetUniformLocation(p, "uShadowTexel"), 1.0f / static_cast<float>(shadowSize_));
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(
+        u.lightViewProj, 1, GL_FALSE,
+        glm::value_ptr(shadowed ? drawList_.lightViewProjection() : glm::mat4(1.0f)));
+    glUniform1i(u.tex, 0);
+    glUniform1i(u.shadow, 1);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
 
     Light* light = renderer.ActiveLight();
     glm::vec3 lightDir(0.0f, -1.0f, 0.0f), lightColor(0.0f);
@@ -454,100 +557,160 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         lightColor = Rgb(light->color) * light->intensity;
         strength = light->shadowStrength;
     }
-    SetVec3(p, "uLightDir", lightDir);
-    SetVec3(p, "uLightColor", lightColor);
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
     SkyMaterial* sky = renderer.ActiveSky();
     Color bg = camera.backgroundColor;
-    SetVec3(p, "uSkyTop", sky ? Rgb(sky->topColor) : Rgb(bg));
-    SetVec3(p, "uSkyHorizon", sky ? Rgb(sky->horizonColor) : Rgb(bg));
-    SetVec3(p, "uSkyBottom", sky ? Rgb(sky->bottomColor) : Rgb(bg));
-    glUniform1f(glGetUniformLocation(p, "uAmbient"), sky ? sky->ambientIntensity : 0.5f);
-    glUniform1f(glGetUniformLocation(p, "uShadowStrength"), strength);
+    glUniform3fv(u.skyTop, 1, glm::value_ptr(sky ? Rgb(sky->topColor) : Rgb(bg)));
+    glUniform3fv(u.skyHorizon, 1, glm::value_ptr(sky ? Rgb(sky->horizonColor) : Rgb(bg)));
+    glUniform3fv(u.skyBottom, 1, glm::value_ptr(sky ? Rgb(sky->bottomColor) : Rgb(bg)));
+    glUniform1f(u.ambient, sky ? sky->ambientIntensity : 0.5f);
+    glUniform1f(u.shadowStrength, strength);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
-    GLint uModel = glGetUniformLocation(p, "uModel");
-    GLint uNormal = glGetUniformLocation(p, "uNormalMatrix");
-    GLint uColor = glGetUniformLocation(p, "uColor");
-    GLint uEmission = glGetUniformLocation(p, "uEmission");
-    GLint uTexScale = glGetUniformLocation(p, "uTexScale");
-    GLint uUnlit = glGetUniformLocation(p, "uUnlit");
-    GLint uShadows = glGetUniformLocation(p, "uShadows");
     const std::filesystem::path& content = world.assets().contentDir();
     glActiveTexture(GL_TEXTURE0);
-    for (MeshRenderer* m : visible) {
-        glm::mat4 model = m->transform().localToWorldMatrix();
-        glm::mat3 normal = glm::inverseTranspose(glm::mat3(model));
-        Color c = m->EffectiveColor();
-        const Material* mat = m->material.Get();
-        glUniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        glUniform4f(uColor, c.r, c.g, c.b, c.a);
+    for (const MeshBatch& batch : batches) {
+        const Material* mat = batch.material;
         glm::vec3 emission = mat ? Rgb(mat->emission) : glm::vec3(0.0f);
-        glUniform3fv(uEmission, 1, glm::value_ptr(emission));
+        glUniform3fv(u.emission, 1, glm::value_ptr(emission));
         glm::vec2 scale = mat ? mat->textureScale : glm::vec2(1.0f);
-        glUniform2f(uTexScale, scale.x, scale.y);
-        glUniform1i(uUnlit, mat && mat->unlit ? 1 : 0);
-        glUniform1i(uShadows, shadowed && m->receiveShadows ? 1 : 0);
-        GLuint tex = textures_->white().id;
-        if (mat && !mat->texture.empty())
-            tex = textures_->Get(content / mat->texture, true).id;
+        glUniform2f(u.texScale, scale.x, scale.y);
+        glUniform1i(u.unlit, mat && mat->unlit ? 1 : 0);
+        glUniform1i(u.shadows, shadowed && batch.receiveShadows ? 1 : 0);
+        GLuint tex = mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id
+                                                  : textures_->white().id;
         glBindTexture(GL_TEXTURE_2D, tex);
-        const MeshBuffers& b = meshes_[static_cast<std::size_t>(m->mesh)];
+        const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.vao);
-        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        PointInstances(batch.first, true);
+        glDrawElementsInstanced(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         ++stats_.meshDraws;
+        stats_.meshesDrawn += batch.count;
     }
     glBindVertexArray(0);
 }
 
+void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm::mat4& viewProj,
+                            const std::filesystem::path& content, bool anyMask) {
+    blended_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        BlendedDraw& d = blended_[i];
+        d = BlendedDraw{};
+        d.barrier = true;
+        if (items[i].kind == 1 || items[i].kind == 2) {
+            // Lines (white) and particles (soft dot): the box around their points, widened by
+            // their largest width or size.
+            ScreenBox box(viewProj);
+            if (items[i].kind == 1) {
+                auto* l = static_cast<LineRenderer*>(items[i].ptr);
+                l->WorldPositions(points_);
+                const float half = 0.5f * std::max(l->startWidth, l->endWidth);
+                for (const glm::vec3& p : points_) box.Add(p, half);
+                d.state = textures_->white().id;
+            } else {
+                auto* ps = static_cast<ParticleSystem*>(items[i].ptr);
+                for (const Particle& p : ps->particles()) box.Add(p.position, 0.5f * ps->SizeAt(p));
+                d.state = textures_->softDot().id;
+            }
+            if (box.valid()) {
+                d.rect = box.rect;
+                d.barrier = false;
+            }
+            continue;
+        }
+        // A sprite: the texture and mask mode it binds, and its quad's screen rectangle.
+        auto* s = static_cast<SpriteRenderer*>(items[i].ptr);
+        Sprite* sprite = s->sprite.Get();
+        GLuint tex = textures_->white().id;
+        glm::vec2 pivot(0.5f);
+        if (sprite != nullptr) {
+            FillSpriteSize(*sprite, content);
+            tex = textures_->Get(content, sprite->texturePath, false).id;
+            pivot = sprite->pivot;
+        }
+        int mask = static_cast<int>(s->maskInteraction);
+        if (!anyMask && mask == static_cast<int>(GlSpriteBatch::MaskMode::VisibleOutside))
+            mask = 0;
+        d.state = static_cast<std::uint64_t>(tex) | (static_cast<std::uint64_t>(mask) << 32);
+        const glm::vec2 size = s->DrawnSize();
+        const glm::vec2 origin = -pivot * size;
+        const glm::mat4 toClip = viewProj * s->transform().localToWorldMatrix();
+        glm::vec4 rect(1e30f, 1e30f, -1e30f, -1e30f);
+        bool inFront = true;
+        for (int c = 0; c < 4; ++c) {
+            glm::vec4 p = toClip * glm::vec4(origin.x + ((c & 1) ? size.x : 0.0f),
+                                             origin.y + ((c & 2) ? size.y : 0.0f), 0.0f, 1.0f);
+            if (p.w <= 1e-6f) {
+                inFront = false;
+                break;
+            }
+            glm::vec2 ndc = glm::vec2(p) / p.w;
+            rect =
+                glm::vec4(glm::min(glm::vec2(rect), ndc), glm::max(glm::vec2(rect.z, rect.w), ndc));
+        }
+        if (!inFront)
+            continue;  // crosses the camera plane: kept in place
+        d.rect = rect;
+        d.barrier = false;
+    }
+    GroupByState(blended_, blendedOrder_, blendedEmitted_);
+}
+
 void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     World& world = renderer.world();
-    std::vector<SpriteRenderer*> sprites;
-    std::vector<LineRenderer*> lines;
-    std::vector<ParticleSystem*> particles;
+    std::vector<SpriteRenderer*>& sprites = sprites_;
+    std::vector<LineRenderer*>& lines = lines_;
+    std::vector<ParticleSystem*>& particles = particles_;
     renderer.CollectSprites(camera, sprites);
     renderer.CollectLines(camera, lines);
     renderer.CollectParticles(camera, particles);
     if (sprites.empty() && lines.empty() && particles.empty())
         return;
 
-    struct Item {
-        int order;
-        float distance;
-        int kind;
-        void* ptr;
-    };
     glm::vec3 camPos = camera.transform().position();
     glm::vec3 camRight = camera.transform().right();
     glm::vec3 camUp = camera.transform().up();
-    std::vector<Item> items;
+    std::vector<TransparentItem>& items = transparent_;
+    items.clear();
     for (auto* s : sprites)
-        items.push_back({s->sortingOrder, glm::distance(s->transform().position(), camPos), 0, s});
+        items.push_back(
+            {s->sortingOrder, glm::distance(s->transform().position(), camPos), 0, s, 0});
     for (auto* l : lines)
-        items.push_back({l->sortingOrder, glm::distance(l->transform().position(), camPos), 1, l});
+        items.push_back(
+            {l->sortingOrder, glm::distance(l->transform().position(), camPos), 1, l, 0});
     for (auto* p : particles)
         if (p->particleCount() > 0)
             items.push_back(
-                {p->sortingOrder, glm::distance(p->transform().position(), camPos), 2, p});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+                {p->sortingOrder, glm::distance(p->transform().position(), camPos), 2, p, 0});
+    // Ties keep collection order (the index), without stable_sort's scratch buffer.
+    for (std::size_t i = 0; i < items.size(); ++i) items[i].index = static_cast<int>(i);
+    std::sort(items.begin(), items.end(), [](const TransparentItem& a, const TransparentItem& b) {
         if (a.order != b.order)
             return a.order < b.order;
-        return a.distance > b.distance;
+        if (a.distance != b.distance)
+            return a.distance > b.distance;
+        return a.index < b.index;
     });
 
-    std::vector<glm::vec4> masks;
+    std::vector<glm::vec4>& masks = masks_;
+    masks.clear();
     for (SpriteMask* m : renderer.masks())
         if (camera.cullingMask.Contains(m->gameObject().layer()))
             masks.emplace_back(m->transform().position(), m->WorldRadius());
+    const std::filesystem::path& content = world.assets().contentDir();
+    const glm::mat4 viewProj = camera.ViewProjectionMatrix();
+    OrderBlended(items, viewProj, content, !masks.empty());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    batch_->Begin(camera.ViewProjectionMatrix());
-    const std::filesystem::path& content = world.assets().contentDir();
-    std::vector<glm::vec3> points;
-    for (const Item& it : items) {
+    batch_->Begin(viewProj);
+    std::vector<glm::vec3>& points = points_;
+    for (int drawIndex : blendedOrder_) {
+        const TransparentItem& it = items[static_cast<std::size_t>(drawIndex)];
         if (it.kind == 0) {
             auto* s = static_cast<SpriteRenderer*>(it.ptr);
             Sprite* sprite = s->sprite.Get();
@@ -558,7 +721,7 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
             float ppu = 100.0f;
             if (sprite != nullptr) {
                 FillSpriteSize(*sprite, content);
-                const GlTexture& t = textures_->Get(content / sprite->texturePath, false);
+                const GlTexture& t = textures_->Get(content, sprite->texturePath, false);
                 tex = t.id;
                 texSize = glm::vec2(t.size);
                 glm::vec4 r = sprite->textureRect;
@@ -697,6 +860,9 @@ bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<std::u
         error = "no pixels to write";
         return false;
     }
+    // Screenshots are written once and read back by tools: the fast end of zlib's range
+    // (stb's default, 8, takes longer than drawing the frame).
+    stbi_write_png_compression_level = 1;
     if (stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
         error = "cannot write PNG '" + file + "'";
         return false;

@@ -1,14 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
+#include "engine/render/MeshDrawList.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/TransparentOrder.h"
 
 namespace engine {
 
@@ -17,13 +22,22 @@ class GlTextureCache;
 class GlSpriteBatch;
 class GlGlyphAtlasSet;
 class GlUiPainter;
+class Material;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleSystem;
 class World;
 
 // Counts of the last DrawFrame.
 struct RenderStats {
+    // GL draw calls: lit meshes, shadow map, sky, sprite/UI batches.
     int meshDraws = 0;
     int shadowDraws = 0;
+    int skyDraws = 0;
     int batchDraws = 0;
+    // Renderers drawn (after culling) and shadow casters drawn into the map.
+    int meshesDrawn = 0;
+    int shadowCasters = 0;
     int cameras = 0;
 };
 
@@ -51,18 +65,53 @@ public:
 private:
     GlDevice();
     bool Init(std::string& error);
+    struct TransparentItem {
+        int order;
+        float distance;
+        int kind;
+        void* ptr;
+        int index;
+    };
+    void LookUpUniforms();
     void DrawCamera(Renderer& renderer, const Camera& camera, bool first);
-    bool RenderShadowMap(Renderer& renderer, const Camera& camera, glm::mat4& lightViewProj);
+    // Draws the draw list's casters into the shadow map; false when there are none.
+    bool RenderShadowMap();
     void DrawSky(Renderer& renderer, const Camera& camera);
-    void DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed,
-                    const glm::mat4& lightViewProj);
+    void DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed);
     void DrawTransparent(Renderer& renderer, const Camera& camera);
+    // The blended draws' order: back to front, with same-state draws pulled together where
+    // that cannot change the picture (see GroupByState).
+    void OrderBlended(const std::vector<TransparentItem>& items, const glm::mat4& viewProj,
+                      const std::filesystem::path& content, bool anyMask);
+    // The active cameras by depth, as Camera::AllCameras orders them, into reused storage.
+    static void CollectCameras(World& world, std::vector<Camera*>& out);
 
     struct MeshBuffers {
-        std::uint32_t vao = 0, vbo = 0, ebo = 0;
+        std::uint32_t vao = 0, shadowVao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
     };
+    struct LitUniforms {
+        int viewProj = -1, lightViewProj = -1, tex = -1, shadow = -1, shadowTexel = -1,
+            lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
+            ambient = -1, shadowStrength = -1, emission = -1, texScale = -1, unlit = -1,
+            shadows = -1;
+    };
     std::vector<MeshBuffers> meshes_;
+    MeshDrawList drawList_;
+    std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;
+    LitUniforms lit_;
+    int shadowViewProj_ = -1;
+    // Per-frame lists, kept so that a warm frame allocates nothing.
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<TransparentItem> transparent_;
+    std::vector<glm::vec4> masks_;
+    std::vector<glm::vec3> points_;
+    std::vector<BlendedDraw> blended_;
+    std::vector<int> blendedOrder_;
+    std::vector<char> blendedEmitted_;
     std::uint32_t litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -14,8 +17,9 @@ struct GlTexture {
     glm::ivec2 size{1, 1};
 };
 
-// GL textures of image files, loaded once by absolute path and wrap mode. A file that cannot
-// be read gives the white texture (and one warning). Needs a current GL context.
+// GL textures of image files, loaded once per content folder, file and wrap mode; looking up
+// a loaded one allocates nothing. A file that cannot be read gives the white texture (and one
+// warning). Needs a current GL context.
 class GlTextureCache {
 public:
     GlTextureCache();
@@ -23,15 +27,26 @@ public:
     GlTextureCache(const GlTextureCache&) = delete;
     GlTextureCache& operator=(const GlTextureCache&) = delete;
 
-    const GlTexture& Get(const std::filesystem::path& file, bool repeat);
+    // `file` relative to `contentDir`, or absolute.
+    const GlTexture& Get(const std::filesystem::path& contentDir, std::string_view file,
+                         bool repeat);
     const GlTexture& white() const { return white_; }
     // A soft round dot, for particles.
     const GlTexture& softDot() const { return softDot_; }
 
 private:
-    std::unordered_map<std::string, GlTexture> textures_;
+    using Files = std::map<std::string, GlTexture, std::less<>>;
+    struct Folder {
+        Files repeat, clamp;
+    };
+    std::map<std::string, Folder, std::less<>> folders_;
     GlTexture white_;
     GlTexture softDot_;
 };
+
+// The mipmap chain below an RGBA8 image, each level the 2 x 2 box average of the one above
+// (odd edges repeat their last texel), down to 1 x 1. Levels are packed one after the other.
+void BuildMipChain(int width, int height, const unsigned char* rgba,
+                   std::vector<unsigned char>& chain);
 
 }  // namespace engine

@@ -43,11 +43,13 @@ void AlignmentOf(TextAlignment a, HorizontalAlign& h, VerticalAlign& v) {
 }  // namespace
 
 void GlUiPainter::DrawCanvases(World& world) {
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : Canvas::InDrawOrder(world)) {
-        graphics.clear();
-        canvas->GraphicsInDrawOrder(graphics);
-        for (Graphic* g : graphics) {
+    if (++frames_ % kLabelSweepFrames == 0)
+        std::erase_if(labels_, [](const auto& entry) { return !entry.second.label; });
+    Canvas::InDrawOrder(world, canvases_);
+    for (Canvas* canvas : canvases_) {
+        graphics_.clear();
+        canvas->GraphicsInDrawOrder(graphics_);
+        for (Graphic* g : graphics_) {
             if (auto* image = dynamic_cast<Image*>(g))
                 DrawImage(world, *image);
             else if (auto* label = dynamic_cast<RichTextLabel*>(g))
@@ -64,7 +66,7 @@ std::uint32_t GlUiPainter::SpriteTexture(World& world, Sprite* sprite, glm::vec2
         return textures_.white().id;
     const std::filesystem::path& content = world.assets().contentDir();
     FillSpriteSize(*sprite, content);
-    const GlTexture& t = textures_.Get(content / sprite->texturePath, false);
+    const GlTexture& t = textures_.Get(content, sprite->texturePath, false);
     sprite->rendererTexture = t.id;
     glm::vec4 r = sprite->textureRect;
     if (r.z > 0 && r.w > 0) {
@@ -169,42 +171,17 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
     Color base = label.EffectiveColor();
     if (base.a <= 0.0f)
         return;
-    const std::filesystem::path& content = world.assets().contentDir();
-    FontFace* font = GetFontFace(FontFace::ResolveFontFile(content, label.font));
-    if (font == nullptr)
-        return;
-
     RectTransform* rt = label.rectTransform();
     float scale = rt ? rt->PixelScale().y : 1.0f;
     if (rt == nullptr)
         if (Canvas* canvas = label.GetComponentInParent<Canvas>())
             scale = canvas->ScaleFactor();
-
-    SpriteSheet* sheet = nullptr;
-    if (!label.spriteSheet.empty()) {
-        std::string error;
-        Asset* asset = world.assets().TryLoad(label.spriteSheet, error);
-        sheet = dynamic_cast<SpriteSheet*>(asset);
-        if (sheet == nullptr && warned_.insert(label.spriteSheet).second)
-            LogWarning("sprite sheet '" + label.spriteSheet +
-                       "': " + (error.empty() ? std::string("not a SpriteSheet") : error));
-    }
-
-    TextLayoutSettings settings;
-    settings.rectSize = rect.size();
-    settings.wordWrap = label.wordWrap;
-    settings.scale = scale;
-    AlignmentOf(label.alignment, settings.horizontal, settings.vertical);
-    if (sheet != nullptr) {
-        for (const auto& ref : sheet->sprites) {
-            Sprite* s = ref.Get();
-            if (s != nullptr)
-                FillSpriteSize(*s, content);
-            settings.spriteAspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
-        }
-    }
-    std::vector<RichTextElement> elements = ParseRichText(label.text, base, label.fontSize);
-    TextLayoutResult layout = LayoutText(elements, *font, settings);
+    const CachedLabel* cached = LabelLayout(world, label, rect.size(), base, scale);
+    if (cached == nullptr)
+        return;
+    FontFace* font = cached->face;
+    SpriteSheet* sheet = cached->sheet.Get();
+    const TextLayoutResult& layout = cached->layout;
 
     TextOutline* outline = label.GetComponent<TextOutline>();
     int outlinePx = 0;
@@ -243,6 +220,60 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
         batch_.Rect(rect.min + p.quadMin, rect.min + p.quadMax, uvMin, uvMax,
                     p.element.color.ToVec4());
     }
+}
+
+const GlUiPainter::CachedLabel* GlUiPainter::LabelLayout(World& world, RichTextLabel& label,
+                                                         glm::vec2 rectSize, const Color& base,
+                                                         float scale) {
+    CachedLabel& c = labels_[&label];
+    const bool sheetLost = !label.spriteSheet.empty() && !c.sheet;
+    if (c.label.Get() == &label && !sheetLost && c.text == label.text && c.font == label.font &&
+        c.spriteSheet == label.spriteSheet && c.fontSize == label.fontSize &&
+        c.rectSize == rectSize && c.wordWrap == label.wordWrap && c.scale == scale &&
+        c.alignment == label.alignment && c.base == base)
+        return c.face ? &c : nullptr;
+
+    c.label = &label;
+    c.text = label.text;
+    c.font = label.font;
+    c.spriteSheet = label.spriteSheet;
+    c.fontSize = label.fontSize;
+    c.rectSize = rectSize;
+    c.wordWrap = label.wordWrap;
+    c.scale = scale;
+    c.alignment = label.alignment;
+    c.base = base;
+    const std::filesystem::path& content = world.assets().contentDir();
+    c.face = GetFontFace(FontFace::ResolveFontFile(content, label.font));
+    if (c.face == nullptr)
+        return nullptr;
+
+    SpriteSheet* sheet = nullptr;
+    if (!label.spriteSheet.empty()) {
+        std::string error;
+        Asset* asset = world.assets().TryLoad(label.spriteSheet, error);
+        sheet = dynamic_cast<SpriteSheet*>(asset);
+        if (sheet == nullptr && warned_.insert(label.spriteSheet).second)
+            LogWarning("sprite sheet '" + label.spriteSheet +
+                       "': " + (error.empty() ? std::string("not a SpriteSheet") : error));
+    }
+    c.sheet = sheet;
+
+    TextLayoutSettings settings;
+    settings.rectSize = rectSize;
+    settings.wordWrap = label.wordWrap;
+    settings.scale = scale;
+    AlignmentOf(label.alignment, settings.horizontal, settings.vertical);
+    if (sheet != nullptr) {
+        for (const auto& ref : sheet->sprites) {
+            Sprite* s = ref.Get();
+            if (s != nullptr)
+                FillSpriteSize(*s, content);
+            settings.spriteAspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
+        }
+    }
+    c.layout = LayoutText(ParseRichText(label.text, base, label.fontSize), *c.face, settings);
+    return &c;
 }
 
 void GlUiPainter::DrawOverlay(World& world, const std::string& text, glm::vec2 topLeft,

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
+#include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/render/SpriteSheet.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/RichTextLabel.h"
 
 namespace engine {
 
@@ -14,8 +21,9 @@ class World;
 class GlSpriteBatch;
 class GlTextureCache;
 class GlGlyphAtlasSet;
+class Canvas;
+class Graphic;
 class Image;
-class RichTextLabel;
 class Sprite;
 class FontFace;
 struct ScreenRect;
@@ -32,6 +40,26 @@ public:
     void DrawOverlay(World& world, const std::string& text, glm::vec2 topLeft, float pixelSize);
 
 private:
+    // A label's layout, redone only when what it depends on changes.
+    struct CachedLabel {
+        Ref<RichTextLabel> label;
+        std::string text, font, spriteSheet;
+        float fontSize = 0.0f;
+        glm::vec2 rectSize{0.0f};
+        bool wordWrap = false;
+        float scale = 0.0f;
+        TextAlignment alignment{};
+        Color base;
+        FontFace* face = nullptr;
+        Ref<SpriteSheet> sheet;
+        TextLayoutResult layout;
+    };
+    // Entries of destroyed labels are dropped this often (in frames).
+    static constexpr std::uint64_t kLabelSweepFrames = 600;
+
+    // Null when the label's font cannot be opened.
+    const CachedLabel* LabelLayout(World& world, RichTextLabel& label, glm::vec2 rectSize,
+                                   const Color& base, float scale);
     void DrawImage(World& world, Image& image);
     void DrawLabel(World& world, RichTextLabel& label);
     // The sprite's texture id and its uv rectangle; white without a sprite.
@@ -41,6 +69,10 @@ private:
     GlTextureCache& textures_;
     GlGlyphAtlasSet& atlases_;
     std::set<std::string> warned_;
+    std::unordered_map<const RichTextLabel*, CachedLabel> labels_;
+    std::vector<Canvas*> canvases_;
+    std::vector<Graphic*> graphics_;
+    std::uint64_t frames_ = 0;
 };
 
 }  // namespace engine

@@ -158,9 +158,23 @@ MeshData MeshData::Plane(int divisions) {
 }
 
 const MeshData& MeshData::Primitive(PrimitiveMesh shape) {
-    static const std::array<MeshData, 5> meshes{Box(), Sphere(), Capsule(), Cylinder(), Plane()};
+    return Primitive(shape, 0);
+}
+
+bool MeshData::HasCoarseLevel(PrimitiveMesh shape) {
+    return shape == PrimitiveMesh::Sphere || shape == PrimitiveMesh::Capsule ||
+           shape == PrimitiveMesh::Cylinder;
+}
+
+const MeshData& MeshData::Primitive(PrimitiveMesh shape, int detailLevel) {
+    static const std::array<MeshData, kPrimitiveCount> full{Box(), Sphere(), Capsule(), Cylinder(),
+                                                            Plane()};
+    static const std::array<MeshData, kPrimitiveCount> coarse{Box(), Sphere(8, 6), Capsule(8, 2),
+                                                              Cylinder(8), Plane()};
     auto index = static_cast<std::size_t>(shape);
-    return meshes[index < meshes.size() ? index : 0];
+    if (index >= full.size())
+        index = 0;
+    return detailLevel > 0 && HasCoarseLevel(shape) ? coarse[index] : full[index];
 }
 
 }  // namespace engine

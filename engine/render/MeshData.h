@@ -29,8 +29,16 @@ struct MeshData {
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 
+    static constexpr int kPrimitiveCount = 5;
+    // Detail levels: 0 full; 1 coarse, for round parts that cover few shadow-map texels
+    // (boxes and planes have one level, and answer it for both).
+    static constexpr int kDetailLevels = 2;
+
     // The shared, immutable mesh of a primitive.
     static const MeshData& Primitive(PrimitiveMesh shape);
+    static const MeshData& Primitive(PrimitiveMesh shape, int detailLevel);
+    // Whether the coarse level differs from the full one.
+    static bool HasCoarseLevel(PrimitiveMesh shape);
 
     static MeshData Box();
     static MeshData Sphere(int segments = 16, int rings = 10);

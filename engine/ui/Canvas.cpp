@@ -53,24 +53,31 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::GraphicsInDrawOrder(std::vector<Graphic*>& out) const {
-    std::vector<Graphic*> all;
-    gameObject().GetComponentsInChildren<Graphic>(all);
-    for (Graphic* g : all)
-        if (g->isActiveAndEnabled())
-            out.push_back(g);
+    const auto from = static_cast<std::ptrdiff_t>(out.size());
+    gameObject().GetComponentsInChildren<Graphic>(out);
+    out.erase(std::remove_if(out.begin() + from, out.end(),
+                             [](const Graphic* g) { return !g->isActiveAndEnabled(); }),
+              out.end());
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder(World& world) {
     std::vector<Canvas*> out;
+    InDrawOrder(world, out);
+    return out;
+}
+
+void Canvas::InDrawOrder(World& world, std::vector<Canvas*>& out) {
+    out.clear();
     if (auto* system = world.FindSystem<UIEventSystem>()) {
         for (Canvas* c : system->canvases())
             if (c->isActiveAndEnabled() && c->isRootCanvas())
                 out.push_back(c);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
-    return out;
+    // Stable by sorting order; a handful of canvases, so insertion sort (stable_sort would
+    // allocate every frame).
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

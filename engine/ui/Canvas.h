@@ -41,6 +41,8 @@ public:
 
     // Active and enabled root canvases in draw order (bottom first).
     static std::vector<Canvas*> InDrawOrder(World& world);
+    // The same into reused storage.
+    static void InDrawOrder(World& world, std::vector<Canvas*>& out);
 };
 
 }  // namespace engine

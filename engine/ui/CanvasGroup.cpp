@@ -14,13 +14,12 @@ namespace {
 // Visits the enabled groups from the object up, stopping after a group that ignores its parents.
 template <class F>
 void ForEachGroup(const GameObject& object, F&& visit) {
-    std::vector<CanvasGroup*> groups;
     for (const Transform* t = &object.transform(); t != nullptr; t = t->parent()) {
-        groups.clear();
-        t->gameObject().GetComponents<CanvasGroup>(groups);
         bool stop = false;
-        for (CanvasGroup* g : groups) {
-            if (!g->enabled())
+        // Straight over the components: this runs for every drawn graphic every frame.
+        for (const auto& c : t->gameObject().components()) {
+            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (g == nullptr || !g->enabled())
                 continue;
             visit(*g);
             stop |= g->ignoreParentGroups;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -162,6 +164,61 @@ TEST_F(GlDeviceTest, LitMeshIsShadedAndStatsCountDraws) {
     EXPECT_GT(At(px, 24, 32)[0], At(px, 40, 32)[0] + 40);
     EXPECT_EQ(device_->stats().meshDraws, 1);
     EXPECT_EQ(device_->stats().shadowDraws, 1);
+}
+
+TEST_F(GlDeviceTest, RenderersOfOneMeshAndMaterialAreOneInstancedDrawEachWithItsTint) {
+    // A 4 x 4 grid of small boxes filling the view, one material, each its own tint.
+    auto mat = std::make_unique<engine::Material>();
+    mat->unlit = true;
+    auto* shared = static_cast<engine::Material*>(&world->assets().Add("m/shared", std::move(mat)));
+    camera->fieldOfView = 60.0f;
+    const float step = 0.5f;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            auto* go = world->CreateGameObject("Cell");
+            go->transform().SetPosition({(x - 1.5f) * step, (y - 1.5f) * step, 3});
+            go->transform().SetLocalScale({0.4f, 0.4f, 0.4f});
+            auto* m = go->AddComponent<engine::MeshRenderer>();
+            m->material = shared;
+            m->color = {x / 3.0f, y / 3.0f, 1, 1};
+        }
+    }
+    // Behind the camera: culled, never drawn.
+    Unlit("Behind", {0, 0, -3}, {1, 1, 1, 1});
+    auto px = Draw();
+    EXPECT_EQ(device_->stats().meshDraws, 1) << "one draw for the grid; the box behind is culled";
+    EXPECT_EQ(device_->stats().meshesDrawn, 16);
+    // Each cell shows its own tint: probe the four corner cells.
+    auto cellCentre = [&](int x, int y) {
+        glm::vec3 s = camera->WorldToScreenPoint({(x - 1.5f) * step, (y - 1.5f) * step, 3});
+        return At(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    for (auto [x, y] : {std::pair{0, 0}, {3, 0}, {0, 3}, {3, 3}}) {
+        const std::uint8_t* p = cellCentre(x, y);
+        SCOPED_TRACE("cell " + std::to_string(x) + "," + std::to_string(y));
+        EXPECT_NEAR(p[0], x / 3.0f * 255.0f, 3);
+        EXPECT_NEAR(p[1], y / 3.0f * 255.0f, 3);
+        EXPECT_GT(p[2], 250);
+    }
+}
+
+TEST_F(GlDeviceTest, ShadowOfACasterOutsideTheViewStillFalls) {
+    // Camera looking down at a lit ground; the sun straight overhead; a ball above the camera,
+    // out of its view, whose shadow lands in the middle of the picture.
+    camera->transform().SetPosition({0, 5, 0});
+    camera->transform().SetRotation(engine::Euler(90, 0, 0));
+    auto* sun = world->CreateGameObject("Sun");
+    sun->transform().SetRotation(engine::Euler(90, 0, 0));
+    sun->AddComponent<engine::Light>()->shadowStrength = 1.0f;
+    auto* ground = world->CreateGameObject("Ground");
+    ground->AddComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Plane;
+    auto* ball = world->CreateGameObject("Ball");
+    ball->transform().SetPosition({0, 8, 0});
+    ball->AddComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Sphere;
+    auto px = Draw();
+    EXPECT_EQ(device_->stats().meshesDrawn, 1) << "only the ground is in view";
+    EXPECT_EQ(device_->stats().shadowCasters, 1);
+    EXPECT_LT(At(px, 32, 32)[0] + 60, At(px, 4, 4)[0]) << "shadowed middle, lit corner";
 }
 
 TEST_F(GlDeviceTest, CanvasImagesFillAndFadeWithTheirGroup) {

@@ -47,28 +47,32 @@ TEST(MeshData, PrimitivesHaveOutwardUnitNormalsAndTheirDocumentedSize) {
         return glm::dot(glm::cross(b.position - a.position, c.position - a.position), n);
     };
     const bool boxSign = windingOf(box, 0) > 0;
+    // Both detail levels: the coarse meshes are drawn into the shadow map with the same culling.
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.shape));
-        const engine::MeshData& m = engine::MeshData::Primitive(c.shape);
-        for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-            float w = windingOf(m, t);
-            if (std::fabs(w) < 1e-7f)
-                continue;  // degenerate pole triangles
-            ASSERT_EQ(w > 0, boxSign) << "triangle " << t / 3 << " is wound the other way";
-        }
-        ASSERT_FALSE(m.indices.empty());
-        EXPECT_EQ(m.indices.size() % 3, 0u);
-        for (auto i : m.indices) ASSERT_LT(i, m.vertices.size());
-        glm::vec3 size = m.boundsMax - m.boundsMin;
-        EXPECT_NEAR(size.x, c.size.x, 1e-4f);
-        EXPECT_NEAR(size.y, c.size.y, 1e-4f);
-        EXPECT_NEAR(size.z, c.size.z, 1e-4f);
-        for (const auto& v : m.vertices) {
-            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-            if (c.shape == engine::PrimitiveMesh::Plane)
-                EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
-            else
-                EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << "normal points inwards";
+        for (int level = 0; level < engine::MeshData::kDetailLevels; ++level) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(c.shape)) + " level " +
+                         std::to_string(level));
+            const engine::MeshData& m = engine::MeshData::Primitive(c.shape, level);
+            for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+                float w = windingOf(m, t);
+                if (std::fabs(w) < 1e-7f)
+                    continue;  // degenerate pole triangles
+                ASSERT_EQ(w > 0, boxSign) << "triangle " << t / 3 << " is wound the other way";
+            }
+            ASSERT_FALSE(m.indices.empty());
+            EXPECT_EQ(m.indices.size() % 3, 0u);
+            for (auto i : m.indices) ASSERT_LT(i, m.vertices.size());
+            glm::vec3 size = m.boundsMax - m.boundsMin;
+            EXPECT_NEAR(size.x, c.size.x, 1e-4f);
+            EXPECT_NEAR(size.y, c.size.y, 1e-4f);
+            EXPECT_NEAR(size.z, c.size.z, 1e-4f);
+            for (const auto& v : m.vertices) {
+                ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+                if (c.shape == engine::PrimitiveMesh::Plane)
+                    EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+                else
+                    EXPECT_GE(glm::dot(v.normal, v.position), -1e-4f) << "normal points inwards";
+            }
         }
     }
 }
