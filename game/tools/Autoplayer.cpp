@@ -1,5 +1,6 @@
 #include "game/tools/Autoplayer.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -32,8 +33,17 @@ using Orlath::UI::Main::UIState;
 // How long the screen is watched after a phase change before acting (the camera and the
 // panels settle).
 constexpr float kSettleSeconds = 1.2f;
-constexpr float kHoldMargin = 0.2f;
-constexpr int kDragSteps = 12;
+constexpr float kTapHeldMin = 0.08f;
+constexpr float kTapHeldMax = 0.18f;
+// A drag's rest beyond the pick-up time, and how many frames its stroke takes.
+constexpr float kRestMarginMin = 0.1f;
+constexpr float kRestMarginMax = 0.25f;
+constexpr int kDragFramesMin = 8;
+constexpr int kDragFramesMax = 16;
+// Unsteadiness of the hand, in pixels: well below the UI's drag threshold.
+constexpr float kTapJitterPixels = 3.0f;
+constexpr float kDriftPixels = 1.5f;
+constexpr std::uint32_t kHandSeedSalt = 0x9E3779B9u;
 
 bool Visible(engine::GameObject& object) {
     return object.activeInHierarchy() && engine::CanvasGroup::EffectiveAlpha(object) > 0.9f;
@@ -47,6 +57,13 @@ BattlefieldArea* PlayerArea() {
 }
 
 }  // namespace
+
+Autoplayer::Autoplayer(engine::World& world)
+    : world_(world), hand_(world.settings().seed ^ kHandSeedSalt) {}
+
+glm::vec2 Autoplayer::Jitter(glm::vec2 position, float pixels) {
+    return position + hand_.insideUnitCircle() * pixels;
+}
 
 float Autoplayer::Now() const {
     return world_.time().unscaledTime;
@@ -117,10 +134,30 @@ void Autoplayer::Plan() {
 }
 
 void Autoplayer::Tap(glm::vec2 position, float settleSeconds) {
-    steps_.push_back({Step::Kind::Press, position, 0.0f});
-    steps_.push_back({Step::Kind::Wait, {}, 0.0f});
-    steps_.push_back({Step::Kind::Release, position, 0.0f});
+    const glm::vec2 down = Jitter(position, kTapJitterPixels);
+    steps_.push_back({Step::Kind::Press, down, 0.0f});
+    steps_.push_back({Step::Kind::Wait, {}, hand_.Range(kTapHeldMin, kTapHeldMax)});
+    steps_.push_back({Step::Kind::Release, Jitter(down, kDriftPixels), 0.0f});
     steps_.push_back({Step::Kind::Wait, {}, settleSeconds});
+}
+
+void Autoplayer::Drag(glm::vec2 from, glm::vec2 to, float restSeconds) {
+    const glm::vec2 down = Jitter(from, kTapJitterPixels);
+    const glm::vec2 end = Jitter(to, kTapJitterPixels);
+    steps_.push_back({Step::Kind::Press, down, 0.0f});
+    steps_.push_back({Step::Kind::Wait, {}, restSeconds});
+    const int frames = hand_.Range(kDragFramesMin, kDragFramesMax + 1);
+    for (int s = 1; s <= frames; ++s) {
+        const float t = static_cast<float>(s) / static_cast<float>(frames);
+        // Eased in and out like a real stroke, wobbling on the way but landing on the end.
+        const float eased = t * t * (3.0f - 2.0f * t);
+        const glm::vec2 point = down + (end - down) * eased;
+        steps_.push_back({Step::Kind::Move, s < frames ? Jitter(point, kDriftPixels) : end, 0.0f});
+        steps_.push_back({Step::Kind::Wait, {}, 0.0f});
+    }
+    steps_.push_back({Step::Kind::Wait, {}, 0.8f});
+    steps_.push_back({Step::Kind::Release, end, 0.0f});
+    steps_.push_back({Step::Kind::Wait, {}, 0.6f});
 }
 
 bool Autoplayer::PlanPurchase() {
@@ -153,16 +190,7 @@ bool Autoplayer::PlanMerge() {
                 continue;
             const glm::vec2 from(camera->WorldToScreenPoint(a->position));
             const glm::vec2 to(camera->WorldToScreenPoint(b->position));
-            steps_.push_back({Step::Kind::Press, from, 0.0f});
-            steps_.push_back({Step::Kind::Wait, {}, data->timeToSelect + kHoldMargin});
-            for (int s = 1; s <= kDragSteps; ++s) {
-                const float t = static_cast<float>(s) / kDragSteps;
-                steps_.push_back({Step::Kind::Move, from + (to - from) * t, 0.0f});
-                steps_.push_back({Step::Kind::Wait, {}, 0.04f});
-            }
-            steps_.push_back({Step::Kind::Wait, {}, 0.8f});
-            steps_.push_back({Step::Kind::Release, to, 0.0f});
-            steps_.push_back({Step::Kind::Wait, {}, 0.6f});
+            Drag(from, to, data->timeToSelect + hand_.Range(kRestMarginMin, kRestMarginMax));
             ++merges_;
             return true;
         }

@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Random.h"
+
 namespace engine {
 class World;
 }
@@ -11,10 +13,12 @@ class World;
 // A scripted player for headless runs and tests. It looks at the screen as a person would
 // (which buttons show, where fighters stand) and acts only by pressing, moving and releasing
 // the pointer through the input driver: buys while it can, drags equal fighters onto each
-// other, taps to start, and presses the result panel's button.
+// other, taps to start, and presses the result panel's button. It presses like a person: taps
+// are held 80 to 180 ms, drags rest before they move and move over several frames, and every
+// point is a little off.
 class Autoplayer {
 public:
-    explicit Autoplayer(engine::World& world) : world_(world) {}
+    explicit Autoplayer(engine::World& world);
 
     // Call once before each frame.
     void BeforeFrame();
@@ -42,9 +46,15 @@ private:
     bool PlanStart();
     bool PlanResult();
     void Tap(glm::vec2 position, float settleSeconds);
+    void Drag(glm::vec2 from, glm::vec2 to, float restSeconds);
+    // A point near `position`, off by a hand's unsteadiness.
+    glm::vec2 Jitter(glm::vec2 position, float pixels);
     float Now() const;
 
     engine::World& world_;
+    // Its own generator from the run's seed, so pressing like a person keeps runs repeatable
+    // without drawing from the world's generator that the battle uses.
+    engine::Random hand_;
     std::deque<Step> steps_;
     float waitUntil_ = 0.0f;
     int lastState_ = -1;

@@ -5,18 +5,20 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/math/Ease.h"
+#include "engine/tween/TweenManager.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
+#include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
+#include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/core/InputController.h"
-#include "game/core/UIButton.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 
@@ -26,6 +28,8 @@ constexpr float kCastRadius = 0.25f;
 constexpr float kCastDistance = 1000.0f;
 const engine::Color kSearchColor(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
 const engine::Color kPickedColor(0.0f, 1.0f, 0.0f, 1.0f);
+constexpr float kHintPulseScale = 1.15f;
+constexpr float kHintPulseSeconds = 0.3f;
 
 LevelMaster* CurrentLevelMaster() {
     LevelManager* levels = LevelManager::Default();
@@ -59,6 +63,8 @@ void UIStartPanel::Start() {
         subscribedToInput_ = true;
     }
     cam = engine::Camera::main(world());
+    if (addButton)
+        addButtonRestScale_ = addButton->transform().localScale();
     if (startButton)
         startButton->ReplaceListener([this] { OnStartButtonClick(); });
     if (addButton)
@@ -243,8 +249,12 @@ void UIStartPanel::OnStartButtonClick() {
     const float window = GameData::Default() ? GameData::Default()->timeWhenEndTouchToClick : 0.05f;
     if (world().time().time >= startClickTime + window)
         return;
-    if (!startButton || !startButton->Interactable())
+    if (!startButton || !startButton->Interactable()) {
+        // A tap with nobody on the board would start nothing: point at what fixes that.
+        if (area && !area->HasAlive() && !hasCharacter)
+            PulseAddButton();
         return;
+    }
     if (hasCharacter)
         return;
     if (mover && (mover->InMove() || mover->InMerge()))
@@ -258,6 +268,32 @@ void UIStartPanel::OnStartButtonClick() {
         master->InitBattle();
     SetAddInteractable(false);
     startButton->Click();
+}
+
+void UIStartPanel::PulseAddButton() {
+    if (!addButton)
+        return;
+    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
+        return;
+    engine::Transform& button = addButton->transform();
+    world().tweens().Kill(&button, false);
+    ++addButtonPulses_;
+    // Each pulse starts from the button's resting size, so quick taps never make it grow.
+    button.SetLocalScale(addButtonRestScale_);
+    engine::Ref<UIButton> target(addButton.Get());
+    const glm::vec3 rest = addButtonRestScale_;
+    world()
+        .tweens()
+        .To([target, rest] { return target ? target->transform().localScale() : rest; },
+            [target](glm::vec3 s) {
+                if (target)
+                    target->transform().SetLocalScale(s);
+            },
+            rest * kHintPulseScale, kHintPulseSeconds / 2.0f)
+        .SetEase(engine::Ease::OutQuad)
+        .SetLoops(2, engine::LoopType::Yoyo)
+        .SetTarget(&button);
 }
 
 void UIStartPanel::OnMerge() {

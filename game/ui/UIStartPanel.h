@@ -43,6 +43,8 @@ public:
     void SpawnAll();
     void OnLevelLoaded();
     void PointerDown();
+    // Taps answered by a pulse of the add button (nobody on the board to fight).
+    int AddButtonPulses() const { return addButtonPulses_; }
 
     bool isActive = true;
     engine::Ref<UIButton> startButton;
@@ -57,6 +59,7 @@ private:
     void TrySelect();
     void Release();
     void SetAddInteractable(bool value);
+    void PulseAddButton();
 
     engine::Ref<engine::Camera> cam;
     glm::vec2 lastPositionInput{-1000.0f, 0.0f};
@@ -71,4 +74,6 @@ private:
     float startClickTime = -1000.0f;
     bool subscribedToLevels_ = false;
     bool subscribedToInput_ = false;
+    glm::vec3 addButtonRestScale_{1.0f};
+    int addButtonPulses_ = 0;
 };

@@ -16,12 +16,13 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
+#include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
-#include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
+#include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ protected:
         if (panel == nullptr)
             return {};
         for (int i = 0; i < c.purchases; ++i) {
-            engine::Tap(
+            test_support::HoldTap(
                 *world,
                 engine::RectTransform::ScreenRectOf(panel->AddButton()->gameObject()).center());
             Run(0.3f);
@@ -79,7 +80,7 @@ protected:
 
         const std::size_t eventsBefore = analytics.Events().size();
         const glm::vec2 sky(world->screenSize().x * 0.5f, world->screenSize().y * 0.92f);
-        engine::Tap(*world, sky);
+        test_support::HoldTap(*world, sky);
         EXPECT_EQ(State(), UIState::Process);
         auto started = [&] {
             for (std::size_t i = eventsBefore; i < analytics.Events().size(); ++i)

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
+#include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
 
 namespace {
@@ -22,10 +23,11 @@ protected:
         LoadMainScene(seed);
         Run(1.5f);
         auto* panel = world->FindObjectOfType<UIStartPanel>();
-        engine::Tap(*world,
-                    engine::RectTransform::ScreenRectOf(panel->AddButton()->gameObject()).center());
+        test_support::HoldTap(
+            *world, engine::RectTransform::ScreenRectOf(panel->AddButton()->gameObject()).center());
         Run(0.5f);
-        engine::Tap(*world, {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
+        test_support::HoldTap(*world,
+                              {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
         Run(8.0f);
         std::vector<engine::Rigidbody*> bodies;
         for (engine::GameObject* root : world->RootObjects()) root->GetComponentsInChildren(bodies);

@@ -17,12 +17,13 @@
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
+#include "game/flow/LevelMaster.h"
 #include "game/flow/ui_main/UIManager.h"
 #include "game/tools/Autoplayer.h"
-#include "game/core/UIButton.h"
 #include "game/ui/UIStartPanel.h"
+#include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
 
 namespace {
@@ -52,7 +53,8 @@ protected:
     }
 
     void TapButton(UIButton& button) {
-        engine::Tap(*world, engine::RectTransform::ScreenRectOf(button.gameObject()).center());
+        test_support::HoldTap(*world,
+                              engine::RectTransform::ScreenRectOf(button.gameObject()).center());
         Run(0.3f);
     }
 };
@@ -90,7 +92,7 @@ TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {
 
     // A quick tap on the bare screen starts the battle once the camera has arrived.
     const glm::vec2 sky(world->screenSize().x * 0.5f, world->screenSize().y * 0.92f);
-    engine::Tap(*world, sky);
+    test_support::HoldTap(*world, sky);
     EXPECT_EQ(State(), UIState::Process);
     ASSERT_TRUE(
         RunUntil([&] { return State() == UIState::Win || State() == UIState::Fail; }, 90.0f));

@@ -7,13 +7,14 @@
 #include "engine/core/ContentLoader.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/FlowTestSupport.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/flow/FlowTestSupport.h"
 #include "game/flow/ui_camera/CameraBrain.h"
 #include "game/flow/ui_camera/CameraSystem.h"
 #include "game/flow/ui_camera/LevelTransitionEffect.h"
 #include "game/flow/ui_main/UIManager.h"
+#include "support/HumanInput.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_F(MainSceneTest, TapToStartMovesToTheBattleAndTheBrainArrivesAtItsCamera) {
                               .GetComponent<engine::RectTransform>()
                               ->GetScreenRect()
                               .center();
-    engine::Tap(world(), add);
+    test_support::HoldTap(world(), add);
     world().RunFor(0.2f);
-    engine::Tap(world(), {540, 1800});
+    test_support::HoldTap(world(), {540, 1800});
     EXPECT_EQ(UIManager::Default()->CurentState(), UIState::Process);
     EXPECT_EQ(CameraSystem::Default()->CurentState(), CameraState::Process);
     EXPECT_EQ((*CameraSystem::Default())[CameraState::Process]->Priority(), 1);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -24,13 +25,14 @@
 #include "game/characters/ActiveRagdollCharacter.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
 #include "game/core/MoneyService.h"
+#include "game/core/UIButton.h"
+#include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/StartPanelSpawner.h"
 #include "game/ui/UIAddCharacterButton.h"
-#include "game/core/UIButton.h"
+#include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
 
 namespace {
@@ -69,7 +71,8 @@ protected:
     std::string Label() { return AddButton().money->text; }
 
     void TapAdd() {
-        engine::Tap(*world, engine::RectTransform::ScreenRectOf(AddButton().gameObject()).center());
+        test_support::HoldTap(
+            *world, engine::RectTransform::ScreenRectOf(AddButton().gameObject()).center());
         Run(0.05f);
     }
 
@@ -186,31 +189,96 @@ TEST_F(UIStartPanelTest, DesignerAidsFillTheBoardWithoutSpending) {
     EXPECT_EQ(PartyManager::Default()->GetCharacterBuyCount(), 0);
 }
 
-TEST_F(UIStartPanelTest, OnlyAQuickTapOnTheBareScreenStartsTheBattle) {
+TEST_F(UIStartPanelTest, AnOrdinaryTapStartsTheBattleAndARestPicksInstead) {
     struct Case {
-        const char* where;
+        const char* what;
+        int heldMs;
         bool onFighter;
-        int heldFrames;
         bool starts;
+        bool picks;
     };
-    // The window is timeWhenEndTouchToClick (0.05 s, three frames) from the press.
+    // Real taps last about 60 to 200 ms; resting the finger is how a fighter is picked up.
     const Case cases[] = {
-        {"one-frame tap", false, 1, true},         {"two-frame tap", false, 2, true},
-        {"press of four frames", false, 4, false}, {"long press", false, 30, false},
-        {"tap on a fighter", true, 1, false},
+        {"tap of 30 ms", 30, false, true, false},
+        {"tap of 80 ms", 80, false, true, false},
+        {"tap of 120 ms", 120, false, true, false},
+        {"tap of 180 ms", 180, false, true, false},
+        {"hold of 350 ms", 350, false, false, false},
+        {"hold of 600 ms", 600, false, false, false},
+        {"hold of 350 ms on a fighter", 350, true, false, true},
+        {"hold of 600 ms on a fighter", 600, true, false, true},
+        {"tap of 120 ms on a fighter", 120, true, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(c.what);
         prefs->DeleteAll();
         ASSERT_NO_FATAL_FAILURE(Open(10, 1));
         ASSERT_TRUE(panel->StartButton()->Interactable());
+        ActiveRagdollCharacter& fighter = FighterOn(0);
         const glm::vec2 at = c.onFighter ? ScreenOfCell(0) : Sky();
         input().Press(at);
-        for (int i = 0; i < c.heldFrames; ++i) world->Tick(kFrame);
+        const int frames = static_cast<int>(std::lround(c.heldMs / 1000.0f / kFrame));
+        for (int i = 0; i < frames; ++i) world->Tick(kFrame);
+        EXPECT_EQ(fighter.inSelect, c.picks);
         input().Release(at);
         world->Tick(kFrame);
         EXPECT_EQ(State(), c.starts ? UIState::Process : UIState::Start);
+        EXPECT_FALSE(fighter.inSelect);
     }
+}
+
+TEST_F(UIStartPanelTest, ASwipeAcrossTwoFightersPicksNothingAndStartsNothing) {
+    ASSERT_NO_FATAL_FAILURE(Open(1000, 2));
+    ActiveRagdollCharacter* fighters[] = {&FighterOn(0), &FighterOn(1)};
+    const glm::vec2 from = ScreenOfCell(0) + (ScreenOfCell(0) - ScreenOfCell(1)) * 0.5f;
+    const glm::vec2 to = ScreenOfCell(1) + (ScreenOfCell(1) - ScreenOfCell(0)) * 0.5f;
+    ASSERT_GT(glm::length((to - from) / 15.0f / glm::vec2(world->screenSize())),
+              Data().distanceToRecast)
+        << "each sample must recast";
+    // A quick stroke of a finger: 0.25 s over both fighters, a sample every frame.
+    input().Press(from);
+    world->Tick(kFrame);
+    for (int i = 1; i <= 15; ++i) {
+        input().Move(from + (to - from) * (static_cast<float>(i) / 15.0f));
+        world->Tick(kFrame);
+        for (ActiveRagdollCharacter* fighter : fighters) ASSERT_FALSE(fighter->inSelect) << i;
+    }
+    input().Release(to);
+    Run(0.5f);
+    for (ActiveRagdollCharacter* fighter : fighters) EXPECT_FALSE(fighter->inSelect);
+    EXPECT_EQ(&FighterOn(0), fighters[0]);
+    EXPECT_EQ(&FighterOn(1), fighters[1]);
+    EXPECT_FALSE(mover->InDirect());
+    EXPECT_EQ(State(), UIState::Start);
+}
+
+TEST_F(UIStartPanelTest, ATapWithNobodyOnTheBoardPulsesTheAddButton) {
+    ASSERT_NO_FATAL_FAILURE(Open(10));
+    ASSERT_FALSE(panel->StartButton()->Interactable());
+    engine::Transform& button = AddButton().transform();
+    const glm::vec3 rest = button.localScale();
+    test_support::HoldTap(*world, Sky());
+    EXPECT_EQ(panel->AddButtonPulses(), 1);
+    EXPECT_GT(button.localScale().x, rest.x) << "the pulse is under way";
+    // Quick taps restart the pulse from the resting size rather than growing the button.
+    test_support::HoldTap(*world, Sky());
+    test_support::HoldTap(*world, Sky());
+    EXPECT_EQ(panel->AddButtonPulses(), 3);
+    EXPECT_LE(button.localScale().x, rest.x * 1.151f);
+    Run(0.5f);
+    EXPECT_NEAR(button.localScale().x, rest.x, 1e-4f);
+    EXPECT_EQ(State(), UIState::Start);
+
+    // A hold is no tap, and once somebody stands on the board a tap starts the battle instead.
+    input().Press(Sky());
+    Run(0.5f);
+    input().Release(Sky());
+    world->Tick(kFrame);
+    EXPECT_EQ(panel->AddButtonPulses(), 3);
+    TapAdd();
+    test_support::HoldTap(*world, Sky());
+    EXPECT_EQ(panel->AddButtonPulses(), 3);
+    EXPECT_EQ(State(), UIState::Process);
 }
 
 TEST_F(UIStartPanelTest, TapsDuringTheBattleDoNotStartItAgain) {
@@ -220,13 +288,13 @@ TEST_F(UIStartPanelTest, TapsDuringTheBattleDoNotStartItAgain) {
         for (const auto& e : analytics.Events()) n += e.event == "level_started";
         return n;
     };
-    engine::Tap(*world, Sky());
+    test_support::HoldTap(*world, Sky());
     ASSERT_EQ(State(), UIState::Process);
     const float end = world->time().time + 3.0f;
     while (levelsStarted() == 0 && world->time().time < end) world->Tick(kFrame);
     ASSERT_EQ(levelsStarted(), 1) << "the battle starts once the camera has arrived";
     for (int i = 0; i < 4; ++i) {
-        engine::Tap(*world, Sky());
+        test_support::HoldTap(*world, Sky());
         Run(0.1f);
     }
     EXPECT_EQ(levelsStarted(), 1);
@@ -242,7 +310,7 @@ TEST_F(UIStartPanelTest, HoldingStillOnAFighterPicksItUp) {
         bool moveOnGround = true;
         bool picked = false;
     };
-    const float pick = 0.25f;  // timeToSelect of the configuration
+    const float pick = 0.3f;  // timeToSelect of the configuration
     const Case cases[] = {
         {"held for timeToSelect", pick + 0.05f, true, true, true, true},
         {"released before timeToSelect", pick - 0.1f, true, true, true, false},
@@ -300,7 +368,7 @@ TEST_F(UIStartPanelTest, ASwipePicksNothingUntilTheFingerRests) {
     const Case cases[] = {
         {"swipe, short rest", 0.15f, false},
         // The fighter found first stays the candidate, so resting off it still lifts it.
-        {"swipe, then resting on another fighter", 0.3f, true},
+        {"swipe, then resting on another fighter", 0.4f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
