@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/RunSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/ContentLoader.h"
@@ -247,7 +248,15 @@ int RunApp(const engine::AppOptions& options) {
             if (player)
                 player->BeforeFrame();
         };
-        if (!engine::LoadScene(world, kMainScene, error)) {
+        const std::string scene = options.scene ? "scenes/" + *options.scene + ".json" : kMainScene;
+        if (!ApplyRunSettings(world, options.settings, error)) {
+            std::cerr << "ragmerge: " << error << "\n";
+            status = 2;
+        } else if (!std::filesystem::is_regular_file(options.contentDir / scene)) {
+            std::cerr << "ragmerge: --scene " << *options.scene << ": no scene " << scene << " in "
+                      << options.contentDir.string() << "\n";
+            status = 2;
+        } else if (!engine::LoadScene(world, scene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";
             status = 1;
         } else {

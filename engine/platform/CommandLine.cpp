@@ -1,5 +1,7 @@
 #include "engine/platform/CommandLine.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -194,6 +196,32 @@ private:
             options->size = std::make_pair(width, height);
             return true;
         }
+        if (name == "--scene") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            const bool simple = std::all_of(value.begin(), value.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+            });
+            if (!simple) {
+                return Error(name,
+                             Quote(value) + " is not a scene name (letters, digits, _ and -)");
+            }
+            options->scene = std::string(value);
+            return true;
+        }
+        if (name == "--set") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            const size_t eq = value.find('=');
+            if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size()) {
+                return Error(name, Quote(value) + " is not KEY=VALUE");
+            }
+            options->settings.emplace_back(std::string(value.substr(0, eq)),
+                                           std::string(value.substr(eq + 1)));
+            return true;
+        }
         return Error(name, "unknown option");
     }
 
@@ -229,6 +257,9 @@ std::string Usage(const char* program) {
            "  --screenshot FILE  save a PNG of the last frame to FILE\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"
+           "  --scene NAME       play scenes/NAME.json (e.g. testbench) instead of the main scene\n"
+           "  --set KEY=VALUE    override a configuration field for this run (repeatable),\n"
+           "                     e.g. --set enableCreativeMerge=true\n"
            "  -h, --help         show this help\n"
            "Options take their value as '--opt value' or '--opt=value'.\n";
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,11 @@ struct AppOptions {
     std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
     bool fullscreen = false;
     bool help = false;
+    // "--scene NAME": the scene scenes/NAME.json instead of the main one; letters, digits, '_'
+    // and '-' only, so it can only name a scene.
+    std::optional<std::string> scene;
+    // "--set KEY=VALUE", in the order given (each may repeat); what a key names is the game's.
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 struct ParseResult {
@@ -30,7 +36,8 @@ struct ParseResult {
     std::string error;   // names the option and the problem when not ok
 };
 
-// Accepts "--opt value" and "--opt=value"; a later repeat of an option wins. "--help" or "-h"
+// Accepts "--opt value" and "--opt=value"; a later repeat of an option wins (except --set,
+// which adds up). "--help" or "-h"
 // ends parsing with help set. A value for "--opt value" may not itself start with "--" (use
 // "--opt=value" for that). Never throws.
 ParseResult ParseCommandLine(int argc, const char* const* argv);

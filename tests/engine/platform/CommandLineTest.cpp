@@ -48,6 +48,14 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
         {{"--size", "540x960"}, [](auto& o) { return o.size == std::pair(540, 960); }},
         {{"--size=64x8192"}, [](auto& o) { return o.size == std::pair(64, 8192); }},
         {{"--seed", "1", "--seed", "2"}, [](auto& o) { return o.seed == 2u; }},
+        {{"--scene", "testbench"}, [](auto& o) { return o.scene == "testbench"; }},
+        {{"--scene=test_bench-2"}, [](auto& o) { return o.scene == "test_bench-2"; }},
+        // Settings add up in order, and a value may itself hold '='.
+        {{"--set", "a=1", "--set=b=x=y"},
+         [](auto& o) {
+             using Kv = std::pair<std::string, std::string>;
+             return o.settings == std::vector<Kv>{{"a", "1"}, {"b", "x=y"}};
+         }},
         {{"-h"}, [](auto& o) { return o.help; }},
         // Help ends parsing, so what follows cannot turn it into an error.
         {{"--help", "--bogus"}, [](auto& o) { return o.help; }},
@@ -104,6 +112,12 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
         {{"--headless=yes"}, {"--headless", "takes no value"}},
         {{"--help=1"}, {"--help", "takes no value"}},
         {{"--headless", "--frames", "x"}, {"--frames"}},
+        {{"--scene", "../main"}, {"--scene", "'../main'", "not a scene name"}},
+        {{"--scene", "a/b"}, {"--scene"}},
+        {{"--set", "novalue"}, {"--set", "'novalue'", "KEY=VALUE"}},
+        {{"--set", "=1"}, {"--set", "KEY=VALUE"}},
+        {{"--set", "key="}, {"--set", "KEY=VALUE"}},
+        {{"--set"}, {"--set", "missing value"}},
     };
     for (const Case& c : cases) {
         engine::ParseResult result = Parse(c.args);
@@ -123,7 +137,7 @@ TEST(CommandLine, UsageListsEveryOption) {
     EXPECT_THAT(usage, HasSubstr("Usage: ./ragmerge"));
     for (const char* option :
          {"--data-dir", "--content", "--seed", "--frames", "--seconds", "--headless", "--autoplay",
-          "--screenshot", "--size", "--fullscreen", "--help"}) {
+          "--screenshot", "--size", "--fullscreen", "--help", "--scene", "--set"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
     EXPECT_THAT(engine::Usage(nullptr), HasSubstr("Usage: ragmerge"));
