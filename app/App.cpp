@@ -25,6 +25,7 @@
 #include "game/core/SoundHolder.h"
 #include "game/core/SoundSettings.h"
 #include "game/tools/Autoplayer.h"
+#include "game/tools/FPSCounter.h"
 
 namespace ragmerge {
 
@@ -90,6 +91,7 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     auto& input = world.GetSystem<engine::InputDriver>();
     renderer.SetDevice(&device);
     std::vector<engine::WindowEvent> events;
+    auto* counter = world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>();
     bool running = true, overlay = false, screenshotKey = false;
     int screenshotCount = 0;
     double last = engine::GameWindow::Now();
@@ -134,8 +136,11 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         frameTimeAverage += (delta - frameTimeAverage) * 0.05;
         if (overlay) {
             char text[96];
-            std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage * 1000.0,
-                          frameTimeAverage > 0 ? 1.0 / frameTimeAverage : 0.0);
+            // The count of frames drawn in the last second once there is one.
+            const double fps = counter->Shown() >= 0  ? counter->Shown()
+                               : frameTimeAverage > 0 ? 1.0 / frameTimeAverage
+                                                      : 0.0;
+            std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage * 1000.0, fps);
             device.SetOverlayText(text);
         } else {
             device.SetOverlayText("");
