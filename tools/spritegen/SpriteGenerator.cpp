@@ -185,6 +185,20 @@ Image Badge(int tier) {
     return im;
 }
 
+// The capture overlay's fail mark: a red disc with a white cross.
+Image FailMark() {
+    Image im(256, 256);
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 132, 120); }, {0, 0, 0, 0.25f});
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 128, 120); }, {0.88f, 0.19f, 0.19f, 1});
+    im.Fill(
+        [](float x, float y) {
+            return std::min(Capsule(x, y, 80, 80, 176, 176, 18),
+                            Capsule(x, y, 176, 80, 80, 176, 18));
+        },
+        {1, 1, 1, 1});
+    return im;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -202,6 +216,7 @@ int main(int argc, char** argv) {
                                   {"iris.png", Iris(512)},   {"glow.png", Glow(256)}};
     for (int tier = 1; tier <= 9; ++tier)
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
+    entries.push_back({"fail_mark.png", FailMark()});
     for (const Entry& e : entries) {
         if (!e.image.Save(out / e.name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / e.name).string().c_str());
