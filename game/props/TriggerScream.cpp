@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "game/characters/Character.h"
+#include "game/core/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(TriggerScream)
 
@@ -19,6 +20,8 @@ void TriggerScream::CharacterEnter(Character& character) {
     if (heard)
         return;
     TriggerForCharacter::CharacterEnter(character);
+    if (SoundHolder* sounds = SoundHolder::Default())
+        sounds->PlayFromSoundPack(sound, false);
     ++screams_;
     ignore.emplace_back(&character);
 }

@@ -3,9 +3,12 @@
 
 #include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/core/AssetDatabase.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/FighterTestWorld.h"
+#include "game/core/SoundHolder.h"
 #include "game/props/TriggerScream.h"
 
 namespace {
@@ -62,6 +65,14 @@ TEST_F(TriggerTest, TheVolumeIsFoundAndEveryBodyEnteringIsReported) {
 }
 
 TEST_F(TriggerTest, AFighterScreamsOncePerPitAlsoWhenItComesBack) {
+    fighters.world.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
+    auto* sounds = fighters.world.assets().LoadAs<SoundHolder>("data/SoundHolder.json");
+    ASSERT_NE(sounds, nullptr);
+    sounds->Init();
+    auto falls = [&] {
+        auto it = sounds->startedCounts().find("CharacterFall");
+        return it == sounds->startedCounts().end() ? 0 : it->second;
+    };
     auto* pit = Volume<TriggerScream>();
     EXPECT_EQ(pit->sound, "CharacterFall");
     int heard = 0;
@@ -72,15 +83,18 @@ TEST_F(TriggerTest, AFighterScreamsOncePerPitAlsoWhenItComesBack) {
     Run(1.0f);
     EXPECT_EQ(pit->Screams(), 1) << "many limbs, one fighter, one scream";
     EXPECT_EQ(heard, 1);
+    EXPECT_EQ(falls(), 1) << "the pack is played once";
     const int before = executes;
     Reenter(*first);  // as when pooled and popped again
     EXPECT_GT(executes, before) << "it did enter again";
     EXPECT_EQ(pit->Screams(), 1);
+    EXPECT_EQ(falls(), 1);
 
     fighters.Spawn({0.5f, 0, 0.5f});
     Run(1.0f);
     EXPECT_EQ(pit->Screams(), 2) << "another fighter screams in its turn";
     EXPECT_EQ(pit->ignore.size(), 2u);
+    EXPECT_EQ(falls(), 2);
 }
 
 }  // namespace
