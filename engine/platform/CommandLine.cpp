@@ -33,7 +33,13 @@ bool ParseWhole(std::string_view text, T* out) {
 }
 
 std::string Quote(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text).
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 class Parser {
