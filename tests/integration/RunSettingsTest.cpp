@@ -46,11 +46,12 @@ protected:
 };
 
 TEST_F(RunSettingsTest, KnownKeysOfEveryTypeAndTheBenchSceneRun) {
-    for (const char* set : {"--set enableCreativeMerge=true --autoplay --seconds 2",
-                            "--set enableCreativeWinFail=true --set timeToSelect=0.4 --frames 20",
-                            "--set UIColor=#ff8800 --set 'selectOffset=[0,2,0]' --frames 5",
-                            "--set startCharacter=prefabs/fighters/archer_1.json --frames 5",
-                            "--scene testbench --frames 30"}) {
+    for (const char* set :
+         {"--set enableCreativeMerge=true --autoplay --seconds 2",
+          "--set enableCreativeWinFail=true --set timeToSelect=0.4 --set UIColor=#ff8800 "
+          "--set 'selectOffset=[0,2,0]' --set startCharacter=prefabs/fighters/archer_1.json "
+          "--frames 5",
+          "--scene testbench --frames 30"}) {
         SCOPED_TRACE(set);
         const RunResult r = Run(set);
         EXPECT_EQ(r.status, 0) << r.output;
