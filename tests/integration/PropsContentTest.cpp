@@ -8,7 +8,6 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkyMaterial.h"
-#include "engine/render/Skybox.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
@@ -82,10 +81,12 @@ TEST_F(PropsContentTest, TheDemonstrationLevelsFollowTheFirstFiveAndCarryTheirPr
         EXPECT_EQ(level.GetComponentInChildren<BarrierSwingTransition>(true) != nullptr, c.swing);
         EXPECT_EQ(level.GetComponentInChildren<BarrierActivator>(true) != nullptr, c.activator);
         EXPECT_EQ(level.GetComponentInChildren<TriggerScream>(true) != nullptr, c.pit);
-        auto* sky = level.GetComponentInChildren<engine::Skybox>(true);
-        EXPECT_EQ(sky != nullptr, c.sky);
-        if (sky)
-            EXPECT_TRUE(sky->material);
+        // Each sets its sky; one has a sky of its own that no other level uses.
+        ASSERT_TRUE(levels[c.index].SkyboxMaterial);
+        int sharing = 0;
+        for (const auto& other : levels)
+            sharing += other.SkyboxMaterial.Get() == levels[c.index].SkyboxMaterial.Get();
+        EXPECT_EQ(sharing == 1, c.sky);
     }
 }
 
