@@ -1,14 +1,9 @@
-// Standing fighter-like body trees (11 capsules, 10 cone-twist joints, pushed toward their
-// spawn pose every step) stepped through the engine and by raw Bullet with its default setup,
-// in the same run. Reports µs per fighter per physics step for both and their ratio.
-//
-//   ragmerge_bench --benchmark_filter=FighterStep
-//
-// Under callgrind, the inclusive cost of EngineSteps against RawSteps gives the instruction
-// ratio (set FIGHTER_BENCH_ROUNDS=1 to keep it short).
+// The 11-body reference fighter (11 capsules, 10 cone-twist joints, pushed toward their spawn
+// pose every step) stepped through the engine and by raw Bullet set up the same way, in turns in
+// one run. The game's own fighter has a benchmark of its own (GameFighterStep); run lines and
+// counters are in bench/BASELINE.md.
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -17,7 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "bench/core/AllocationCounter.h"
+#include "bench/physics/RawBullet.h"
+#include "bench/physics/SideBySide.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -153,7 +149,7 @@ __attribute__((noinline)) void EngineSteps(EngineScene& scene, int steps) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Raw version: the same bodies and joints in a default Bullet world.
+// Raw version: the same bodies and joints in a Bullet world set up as the engine sets up its own.
 
 btVector3 Bt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -163,16 +159,8 @@ glm::vec3 Glm(const btVector3& v) {
 }
 
 struct RawScene {
-    explicit RawScene(int fighters)
-        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
-        world.setGravity(btVector3(0, -9.81f, 0));
-        ground = std::make_unique<btBoxShape>(btVector3(100, 0.5f, 100));
-        btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, ground.get());
-        info.m_startWorldTransform.setOrigin(btVector3(20, -0.5f, 20));
-        info.m_friction = 0.8f;
-        groundBody = std::make_unique<btRigidBody>(info);
-        world.addRigidBody(groundBody.get());
-        const float damping = 1.0f - std::pow(1.0f + kAngularDrag * kStep, -1.0f / kStep);
+    explicit RawScene(int fighters) : raw(btVector3(20, 0, 20)) {
+        const float angular = bench::DampingFor(kAngularDrag, kStep);
         for (int f = 0; f < fighters; ++f) {
             const glm::vec3 at = Spot(f);
             btRigidBody* parts[kPartCount];
@@ -183,19 +171,10 @@ struct RawScene {
                     p.direction == 0
                         ? static_cast<btCollisionShape*>(new btCapsuleShapeX(p.radius, cylinder))
                         : new btCapsuleShape(p.radius, cylinder);
-                shapes.emplace_back(shape);
-                btVector3 inertia;
-                shape->calculateLocalInertia(p.mass, inertia);
-                btRigidBody::btRigidBodyConstructionInfo bi(p.mass, nullptr, shape, inertia);
-                bi.m_startWorldTransform.setIdentity();
-                bi.m_startWorldTransform.setOrigin(Bt(at + p.joint + p.center));
-                bi.m_friction = 0.8f;
-                bi.m_angularDamping = damping;
-                auto body = std::make_unique<btRigidBody>(bi);
-                world.addRigidBody(body.get());
-                parts[k] = body.get();
+                parts[k] = raw.AddBody(raw.Keep(shape), p.mass, Bt(at + p.joint + p.center), 0.0f,
+                                       angular, 0.8f);
+                bodies.push_back(parts[k]);
                 targets.push_back(at + p.joint + p.center);
-                bodies.push_back(std::move(body));
                 if (p.parent < 0)
                     continue;
                 // Frame: twist (x) down the limb, swing1 (z) about world z, through the joint.
@@ -209,48 +188,27 @@ struct RawScene {
                 auto cone = std::make_unique<btConeTwistConstraint>(*parts[k], *parts[p.parent],
                                                                     frameA, frameB);
                 cone->setLimit(glm::radians(kSwing), glm::radians(kSwing), glm::radians(kTwist));
-                world.addConstraint(cone.get(), true);
-                joints.push_back(std::move(cone));
+                raw.AddConstraint(std::move(cone));
             }
         }
     }
-    ~RawScene() {
-        for (auto& j : joints) world.removeConstraint(j.get());
-        for (auto& b : bodies) world.removeRigidBody(b.get());
-        world.removeRigidBody(groundBody.get());
-    }
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
-    std::unique_ptr<btCollisionShape> ground;
-    std::unique_ptr<btRigidBody> groundBody;
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    std::vector<std::unique_ptr<btTypedConstraint>> joints;
+    bench::RawWorld raw;
+    std::vector<btRigidBody*> bodies;
     std::vector<glm::vec3> targets;
 };
 
 __attribute__((noinline)) void RawSteps(RawScene& scene, int steps) {
     for (int s = 0; s < steps; ++s) {
         for (std::size_t i = 0; i < scene.bodies.size(); ++i) {
-            btRigidBody* b = scene.bodies[i].get();
+            btRigidBody* b = scene.bodies[i];
             glm::vec3 dv = Push(scene.targets[i], Glm(b->getCenterOfMassPosition()),
                                 Glm(b->getLinearVelocity()));
-            b->setLinearVelocity(b->getLinearVelocity() + Bt(dv));
+            b->setLinearVelocity(b->getLinearVelocity() + Bt(dv) * b->getLinearFactor());
             b->activate();
         }
-        scene.world.stepSimulation(kStep, 0, kStep);
+        scene.raw.world().stepSimulation(kStep, 0, kStep);
     }
-}
-
-template <class F>
-double Seconds(F&& f) {
-    auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 float EngineHipsHeight(EngineScene& scene) {
@@ -272,38 +230,21 @@ float RawHipsHeight(RawScene& scene) {
     return scene.bodies.empty() ? 0.0f : sum / (scene.bodies.size() / kPartCount);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void BM_FighterStep(benchmark::State& state) {
     const int fighters = static_cast<int>(state.range(0));
-    const char* env = std::getenv("FIGHTER_BENCH_ROUNDS");
-    const int rounds = env ? std::max(1, std::atoi(env)) : 5;
-    const int steps = fighters >= 200 ? 25 : 50;
+    const int rounds = bench::RoundsFromEnvironment(5);
+    const int steps = bench::StepsFromEnvironment(fighters >= 200 ? 25 : 50);
     EngineScene engineScene(fighters);
     RawScene rawScene(fighters);
     EngineSteps(engineScene, 50);  // settle
     RawSteps(rawScene, 50);
-    std::vector<double> engineTimes, rawTimes;
-    std::uint64_t allocations = 0;
+    bench::SideBySide figures;
     for (auto _ : state) {
-        for (int r = 0; r < rounds; ++r) {
-            const std::uint64_t before = bench::AllocationCount();
-            engineTimes.push_back(Seconds([&] { EngineSteps(engineScene, steps); }));
-            allocations += bench::AllocationCount() - before;
-            rawTimes.push_back(Seconds([&] { RawSteps(rawScene, steps); }));
-        }
+        figures = bench::MeasureSideBySide(
+            fighters, steps, rounds, [&](int n) { EngineSteps(engineScene, n); },
+            [&](int n) { RawSteps(rawScene, n); });
     }
-    const double perStep = 1e6 / (static_cast<double>(steps) * fighters);
-    const double engineUs = Median(engineTimes) * perStep;
-    const double rawUs = Median(rawTimes) * perStep;
-    state.counters["engine_us"] = engineUs;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ratio"] = engineUs / rawUs;
-    state.counters["allocs_per_step"] =
-        static_cast<double>(allocations) / (static_cast<double>(steps) * engineTimes.size());
+    bench::ReportSideBySide(state, figures);
     state.counters["hips_engine"] = EngineHipsHeight(engineScene);
     state.counters["hips_raw"] = RawHipsHeight(rawScene);
 }
