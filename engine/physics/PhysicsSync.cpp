@@ -1,0 +1,153 @@
+// The body <-> transform sync around a step: teleports of moved transforms, pending moves, poses
+// written back.
+
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+using namespace physics_detail;
+using bullet::Pose;
+using bullet::ToBt;
+using bullet::ToGlm;
+using bullet::ToPose;
+
+void PhysicsWorld::Teleport(Rigidbody& rb, const glm::vec3& position, const glm::quat& rotation,
+                            bool updateAabb) {
+    btRigidBody* b = rb.body_;
+    Pose object{position, rotation};
+    btTransform w =
+        ToBt(rb.frameIsIdentity_ ? object : object * Pose{rb.frameOffset_, rb.frameRotation_});
+    b->setWorldTransform(w);
+    b->setInterpolationWorldTransform(w);
+    if (!rb.isKinematic_) {
+        b->setLinearVelocity(btVector3(0, 0, 0));
+        b->setAngularVelocity(btVector3(0, 0, 0));
+        b->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        b->activate();
+    }
+    rb.syncedPosition_ = position;
+    rb.syncedRotation_ = rotation;
+    if (updateAabb)
+        impl_->world.updateSingleAabb(b);
+}
+
+void PhysicsWorld::PushTransforms(bool forQuery) {
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* b = rb->body_;
+        if (b == nullptr)
+            continue;
+        GameObject& go = rb->gameObject();
+        if (go.layer() != rb->layer_)
+            ApplyBodyFilter(*rb);
+        if (!forQuery)
+            rb->velocityBeforeStep_ = ToGlm(b->getLinearVelocity());
+        Transform& t = go.transform();
+        const std::uint64_t signature = ChainSignature(t);
+        if (signature == rb->signature_)
+            continue;
+        rb->signature_ = signature;
+        const glm::vec3 scale = t.lossyScale();
+        if (ScaleDiffers(scale, rb->syncedScale_)) {
+            // New shape sizes; the rebuild places the body at the transform's pose.
+            MarkBodyDirty(*rb, true);
+            continue;
+        }
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (!PoseDiffers(position, rotation, rb->syncedPosition_, rb->syncedRotation_))
+            continue;
+        Teleport(*rb, position, rotation, forQuery);
+    }
+    for (std::size_t i = 0; i < standalone_.size(); ++i) {
+        Collider& c = *standalone_[i];
+        if (c.gameObject().layer() != c.layer_)
+            ApplyColliderFilter(c);
+        Transform& t = c.transform();
+        const std::uint64_t signature = ChainSignature(t);
+        if (signature == c.signature_)
+            continue;
+        c.signature_ = signature;
+        const glm::vec3 scale = t.lossyScale();
+        if (ScaleDiffers(scale, c.syncedScale_)) {
+            MarkColliderDirty(c);
+            continue;
+        }
+        const glm::vec3 position = t.position();
+        const glm::quat rotation = t.rotation();
+        if (!PoseDiffers(position, rotation, c.syncedPosition_, c.syncedRotation_))
+            continue;
+        c.syncedPosition_ = position;
+        c.syncedRotation_ = rotation;
+        c.object_->setWorldTransform(ToBt(position + rotation * (c.center_ * scale), rotation));
+        impl_->world.updateSingleAabb(c.object_.get());
+    }
+    if (anyPending_)
+        Flush();
+}
+
+void PhysicsWorld::ApplyMoves() {
+    for (Rigidbody* rb : pendingMoves_) {
+        rb->moveQueued_ = false;
+        btRigidBody* b = rb->body_;
+        if (b == nullptr)
+            continue;
+        const Pose frame{rb->frameOffset_, rb->frameRotation_};
+        const Pose current = ToPose(b->getWorldTransform()) * frame.Inverse();
+        const Pose target{rb->hasMovePosition_ ? rb->movePosition_ : current.position,
+                          rb->hasMoveRotation_ ? rb->moveRotation_ : current.rotation};
+        rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+        const btTransform w = ToBt(target * frame);
+        if (rb->isKinematic_) {
+            // Bullet derives the kinematic velocity from the last transform to this one, so
+            // the body sweeps there during the step and pushes what is in its way.
+            b->setInterpolationWorldTransform(b->getWorldTransform());
+            b->setWorldTransform(w);
+            rb->kinematicMoved_ = true;
+        } else {
+            b->setWorldTransform(w);
+            b->setInterpolationWorldTransform(w);
+            b->activate();
+        }
+    }
+    pendingMoves_.clear();
+}
+
+void PhysicsWorld::PullPoses() {
+    for (Rigidbody* rb : bodies_) {
+        btRigidBody* b = rb->body_;
+        if (b == nullptr)
+            continue;
+        if (rb->isKinematic_) {
+            if (!rb->kinematicMoved_)
+                continue;
+            rb->kinematicMoved_ = false;
+        } else if (!b->isActive()) {
+            if (rb->sleepPulled_)
+                continue;
+            rb->sleepPulled_ = true;
+        } else {
+            rb->sleepPulled_ = false;
+        }
+        const btTransform& w = b->getWorldTransform();
+        Pose pose = ToPose(w);
+        if (!rb->frameIsIdentity_)
+            pose = pose * Pose{rb->frameOffset_, rb->frameRotation_}.Inverse();
+        Transform& t = rb->transform();
+        if (t.parent() == nullptr) {
+            t.SetLocalPosition(pose.position);
+            t.SetLocalRotation(pose.rotation);
+        } else {
+            t.SetPositionAndRotation(pose.position, pose.rotation);
+        }
+        rb->syncedPosition_ = pose.position;
+        rb->syncedRotation_ = pose.rotation;
+        rb->signature_ = ChainSignature(t);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,191 @@
+#pragma once
+
+// Shared by the PhysicsWorld files only: the Bullet objects behind one PhysicsWorld, its reused
+// buffers, and small helpers of the body <-> transform sync.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+
+namespace physics_detail {
+
+// btCollisionObject user index: what the user pointer is.
+constexpr int kBodyTag = 1;
+constexpr int kColliderTag = 2;
+
+constexpr float kSleepLinear = 0.1f;   // m/s
+constexpr float kSleepAngular = 0.1f;  // rad/s
+
+// Changes whenever this transform or any ancestor changes or the chain itself changes.
+inline std::uint64_t ChainSignature(const Transform& t) {
+    std::uint64_t h = 0x84222325cbf29ce4ull;
+    for (const Transform* p = &t; p != nullptr; p = p->parent()) {
+        h ^= reinterpret_cast<std::uintptr_t>(p) + p->version();
+        h *= 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    return h;
+}
+
+inline int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++depth;
+    return depth;
+}
+
+// Tolerant of the round trip through local values.
+inline bool PoseDiffers(const glm::vec3& p, const glm::quat& q, const glm::vec3& p0,
+                        const glm::quat& q0) {
+    glm::vec3 d = p - p0;
+    float tolerance = 1e-5f * (1.0f + glm::length(p0));
+    if (glm::dot(d, d) > tolerance * tolerance)
+        return true;
+    glm::quat qa = glm::dot(q, q0) < 0.0f ? -q : q;
+    glm::quat dq = qa - q0;
+    return dq.x * dq.x + dq.y * dq.y + dq.z * dq.z + dq.w * dq.w > 1e-10f;
+}
+
+inline bool ScaleDiffers(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = glm::abs(a - b);
+    return std::max({d.x, d.y, d.z}) >
+           1e-5f * (1.0f + std::max({std::abs(b.x), std::abs(b.y), std::abs(b.z)}));
+}
+
+// Bullet damping d such that (1 - d)^dt = 1 / (1 + drag·dt).
+inline float DampingFor(float drag, float dt) {
+    if (!(drag > 0.0f) || !(dt > 0.0f))
+        return 0.0f;
+    float d = 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
+    return std::clamp(d, 0.0f, 1.0f);
+}
+
+inline bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+inline std::string PathOf(const GameObject& go) {
+    std::string path = go.name();
+    for (const Transform* p = go.transform().parent(); p != nullptr; p = p->parent())
+        path = p->gameObject().name() + "/" + path;
+    return path;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* value) {
+    auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end())
+        list.erase(it);
+}
+
+}  // namespace physics_detail
+
+// With islands solved as one group Bullet hands every manifold and joint to the solver,
+// including trigger contacts and sleeping ragdolls; the split path would have dropped them.
+class ContactFilteringSolver : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override {
+        manifolds_.resize(0);
+        for (int i = 0; i < numManifolds; ++i) {
+            btPersistentManifold* m = manifolds[i];
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (!a->isActive() && !b->isActive())
+                continue;
+            if (!dispatcher->needsResponse(a, b))
+                continue;
+            manifolds_.push_back(m);
+        }
+        constraints_.resize(0);
+        for (int i = 0; i < numConstraints; ++i) {
+            btTypedConstraint* c = constraints[i];
+            if (!c->getRigidBodyA().isActive() && !c->getRigidBodyB().isActive())
+                continue;
+            constraints_.push_back(c);
+        }
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
+            constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), info,
+            debugDrawer, dispatcher);
+    }
+
+private:
+    btAlignedObjectArray<btPersistentManifold*> manifolds_;
+    btAlignedObjectArray<btTypedConstraint*> constraints_;
+};
+
+struct PhysicsWorld::PairKey {
+    const btCollisionObject* a;
+    const btCollisionObject* b;
+    bool operator<(const PairKey& o) const { return a < o.a || (a == o.a && b < o.b); }
+    bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+};
+
+struct PhysicsWorld::Impl {
+    struct Event {
+        PairKey key;
+        const btCollisionObject* objects[2];
+        int child[2];
+        glm::vec3 point;
+        glm::vec3 normal;  // from objects[1] towards objects[0]
+        float impulse;
+    };
+    struct Side {
+        Collider* collider = nullptr;
+        Rigidbody* body = nullptr;
+        bool trigger = false;
+        glm::vec3 velocity{0.0f};
+    };
+    struct Delivery {
+        Side sides[2];
+        glm::vec3 point;
+        glm::vec3 normal;
+        float impulse;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    ContactFilteringSolver solver;
+    btDiscreteDynamicsWorld world;
+    btEmptyShape emptyShape;
+
+    std::vector<PairKey> touching;
+    std::vector<PairKey> nextTouching;
+    std::vector<Event> events;
+    std::vector<Delivery> deliveries;
+    std::vector<Collider*> standaloneToBuild;
+    std::vector<Rigidbody*> movedThisStep;
+    std::vector<Joint*> jointScratch;
+    std::vector<Collider*> colliderScratch;
+    // Reused by SortBodies and BuildBody so that pooled bodies coming and going allocate nothing.
+    std::vector<Rigidbody*> sortScratch;
+    std::vector<std::size_t> depthStarts;
+    struct Part {
+        Collider* collider;
+        bullet::Pose local;
+        float volume;
+    };
+    std::vector<Part> parts;
+
+    Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {}
+};
+
+}  // namespace engine
