@@ -267,9 +267,24 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
     const json* v = Take(name);
     if (v == nullptr)
         return;
-    if (v->is_number_integer()) {
-        value = v->get<int>();
-        return;
+    auto known = [&info](bool withValues) {
+        std::string list;
+        for (const auto& [n, val] : info.values)
+            list +=
+                (list.empty() ? "" : ", ") + n + (withValues ? " = " + std::to_string(val) : "");
+        return list;
+    };
+    if (v->is_number()) {
+        // A number must be one of the values, or the game would run on a state it has no name for.
+        const double d = v->get<double>();
+        for (const auto& [n, val] : info.values) {
+            if (d == static_cast<double>(val)) {
+                value = val;
+                return;
+            }
+        }
+        Fail(name, std::string(info.typeName) + " has no value " + v->dump() +
+                       " (known: " + known(true) + ")");
     }
     if (v->is_string()) {
         std::string s = v->get<std::string>();
@@ -281,10 +296,8 @@ void JsonFieldReader::VisitEnum(const char* name, int& value, const EnumInfo& in
                 return;
             }
         }
-        std::string known;
-        for (const auto& [n, val] : info.values) known += (known.empty() ? "" : ", ") + n;
-        Fail(name,
-             "unknown " + std::string(info.typeName) + " value '" + s + "' (known: " + known + ")");
+        Fail(name, "unknown " + std::string(info.typeName) + " value '" + s +
+                       "' (known: " + known(false) + ")");
     }
     Fail(name, "expected a " + std::string(info.typeName) + " name or number, got " + TypeName(*v));
 }

@@ -15,7 +15,9 @@ namespace engine {
 
 namespace {
 World* currentWorld = nullptr;
-}
+// Live worlds in creation order: when the current one goes, the newest left takes over.
+std::vector<World*> liveWorlds;
+}  // namespace
 
 World::World(WorldSettings settings)
     : settings_(std::move(settings)),
@@ -24,6 +26,7 @@ World::World(WorldSettings settings)
       tweens_(std::make_unique<TweenManager>()),
       assets_(std::make_unique<AssetDatabase>(*this, settings_.contentDir)) {
     currentWorld = this;
+    liveWorlds.push_back(this);
     LoadLayerNames();
 }
 
@@ -68,7 +71,11 @@ World::~World() {
     objects_.clear();
     systems_.clear();
     assets_.reset();
-    currentWorld = saved == this ? nullptr : saved;
+    std::erase(liveWorlds, this);
+    if (saved != this)
+        currentWorld = saved;
+    else
+        currentWorld = liveWorlds.empty() ? nullptr : liveWorlds.back();
 }
 
 World* World::Current() {

@@ -32,8 +32,9 @@ struct WorldSettings {
 };
 
 // Owns everything live: scene objects, systems (physics, camera brain, renderer), tweens,
-// coroutines, time, random and the content loaded for it. Exactly one world is current at a time:
-// the last one constructed, until it is destroyed.
+// coroutines, time, random and the content loaded for it. One world is current at a time: the last
+// one constructed or ticked (or made current); when the current one is destroyed, the newest world
+// still alive becomes current.
 class World {
 public:
     explicit World(WorldSettings settings = {});

@@ -67,6 +67,12 @@ const std::vector<BadCase>& Cases() {
          Load::Asset,
          "bad/unknown_enum.json",
          {"field 'mode'", "unknown CoreMode value 'sideways'", "slow, fast, frozen"}},
+        {"NumberOutsideEnumValues",
+         Load::Asset,
+         "bad/enum_number_out_of_values.json",
+         {"bad/enum_number_out_of_values.json: /components/0: field 'mode': CoreMode has no value "
+          "3",
+          "slow = 0, fast = 1, frozen = 7"}},
         {"BoolForEnum",
          Load::Asset,
          "bad/wrong_enum_type.json",
