@@ -10,8 +10,10 @@ GameObject::GameObject(World& world, std::string name)
 GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
-    if (layer >= 0 && layer < 32)
+    if (layer >= 0 && layer < 32 && layer != layer_) {
         layer_ = layer;
+        world_->NoteLayerChange();
+    }
 }
 
 bool GameObject::activeInHierarchy() const {

@@ -16,6 +16,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 
 void Transform::SetLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
+    inverseLocalCached_ = false;
     Touch();
 }
 
@@ -24,16 +25,56 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     Touch();
 }
 
+void Transform::Touch() {
+    ++version_;
+    WorldChanged();
+}
+
+void Transform::WorldChanged() {
+    ++worldVersion_;
+    positionCached_ = rotationCached_ = scaleCached_ = inverseCached_ = false;
+    for (Transform* child : children_) child->WorldChanged();
+}
+
+// The cached values are the same numbers the parent chain gives, only kept.
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!positionCached_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionCached_ = true;
+    }
+    return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!rotationCached_) {
+        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        rotationCached_ = true;
+    }
+    return worldRotation_;
+}
+
+const glm::quat& Transform::InverseLocalRotation() const {
+    if (!inverseLocalCached_) {
+        inverseLocalRotation_ = glm::inverse(localRotation_);
+        inverseLocalCached_ = true;
+    }
+    return inverseLocalRotation_;
+}
+
+const glm::quat& Transform::InverseRotation() const {
+    if (!inverseCached_) {
+        inverseRotation_ = glm::inverse(rotation());
+        inverseCached_ = true;
+    }
+    return inverseRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    if (!scaleCached_) {
+        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        scaleCached_ = true;
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -43,7 +84,7 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    glm::vec3 unrotated = glm::inverse(localRotation_) * (inParent - localPosition_);
+    glm::vec3 unrotated = InverseLocalRotation() * (inParent - localPosition_);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
             safeDiv(unrotated.z, localScale_.z)};
@@ -60,13 +101,22 @@ void Transform::SetPosition(const glm::vec3& worldPosition) {
 }
 
 void Transform::SetRotation(const glm::quat& worldRotation) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
+    SetLocalRotation(parent_ ? parent_->InverseRotation() * worldRotation : worldRotation);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
                                        const glm::quat& worldRotation) {
-    SetPosition(worldPosition);
-    SetRotation(worldRotation);
+    // The same values as SetPosition then SetRotation, with one change notice for the subtree.
+    if (parent_ != nullptr) {
+        localPosition_ = parent_->InverseTransformPoint(worldPosition);
+        localRotation_ = glm::normalize(parent_->InverseRotation() * worldRotation);
+    } else {
+        localPosition_ = worldPosition;
+        localRotation_ = glm::normalize(worldRotation);
+    }
+    inverseLocalCached_ = false;
+    version_ += 2;
+    WorldChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,7 +42,7 @@ public:
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
     glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
-        return glm::inverse(rotation()) * world;
+        return InverseRotation() * world;
     }
     glm::mat4 localToWorldMatrix() const;
 
@@ -59,11 +60,19 @@ public:
 
     // Counts every change to this transform's local values; lets systems notice moves.
     std::uint32_t version() const { return version_; }
+    // Changes whenever this transform's world pose or scale may have changed: its own local
+    // values, any ancestor's, or its parent. Lets systems notice moves without walking up.
+    std::uint64_t worldVersion() const { return worldVersion_; }
 
 private:
     friend class GameObject;
     friend class World;
-    void Touch() { ++version_; }
+    void Touch();
+    // This transform and everything below it moved: new world versions, cached world values gone.
+    void WorldChanged();
+    // glm::inverse of the local and the world rotation, kept between changes.
+    const glm::quat& InverseLocalRotation() const;
+    const glm::quat& InverseRotation() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -72,6 +81,18 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
     std::uint32_t version_ = 0;
+    std::uint64_t worldVersion_ = 0;
+    // World values as the parent chain gives them, computed on first use after a change.
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool positionCached_ = false;
+    mutable bool rotationCached_ = false;
+    mutable bool scaleCached_ = false;
+    mutable bool inverseLocalCached_ = false;
+    mutable bool inverseCached_ = false;
 };
 
 }  // namespace engine

@@ -123,6 +123,33 @@ void World::ActivateLoaded(GameObject& root, bool active) {
 
 void World::RegisterComponent(Component& component) {
     components_.push_back(&component);
+    // Every component starts on every hook list; the base hook drops it on its first call.
+    fixedUpdaters_.push_back(&component);
+    updaters_.push_back(&component);
+    lateUpdaters_.push_back(&component);
+}
+
+void World::RunHook(std::vector<Component*>& list, std::uint8_t skipBit,
+                    void (Component::*hook)()) {
+    // Compacts in place while it calls: components that turned out not to override the hook,
+    // destroyed ones and those of templates leave the list; the rest keep their creation order.
+    // Hooks may register new components, which land at the end (and wait for their Start).
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->destroyed_ || (c->skip_ & skipBit))
+            continue;
+        // Templates never start: their components would wait on the list for ever.
+        if (!c->started_ && c->gameObject_->template_)
+            continue;
+        list[kept++] = c;
+        if (!c->started_ || !c->enabledCalled_)
+            continue;
+        (c->*hook)();
+        if (c->skip_ & skipBit)
+            --kept;
+    }
+    list.resize(kept);
 }
 
 void World::QueueStart(Component& component) {
@@ -296,6 +323,7 @@ GameObject* World::CloneDormant(const GameObject& original, Transform* parent, b
     root->transform_.parent_ = parent;
     if (parent != nullptr)
         parent->children_.push_back(&root->transform_);
+    root->transform_.WorldChanged();
     root->activeSelf_ = original.activeSelf_;
     return root;
 }
@@ -508,13 +536,7 @@ void World::RunFixedStep() {
     time_.inFixedStep = true;
     const float savedDelta = time_.deltaTime;
     time_.deltaTime = fixedDelta;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
-            (c->skip_ & Component::kSkipFixedUpdate))
-            continue;
-        c->FixedUpdate();
-    }
+    RunHook(fixedUpdaters_, Component::kSkipFixedUpdate, &Component::FixedUpdate);
     tweens_->FixedUpdate(fixedDelta);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(fixedDelta);
     time_.deltaTime = savedDelta;
@@ -548,22 +570,10 @@ void World::Tick(float realDeltaSeconds) {
     if (fixedAccumulator_ >= time_.fixedDeltaTime)
         fixedAccumulator_ = 0.0;
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
-            (c->skip_ & Component::kSkipUpdate))
-            continue;
-        c->Update();
-    }
+    RunHook(updaters_, Component::kSkipUpdate, &Component::Update);
     ResumeCoroutines();
     tweens_->Update(time_.deltaTime, time_.unscaledDeltaTime);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabledCalled_ ||
-            (c->skip_ & Component::kSkipLateUpdate))
-            continue;
-        c->LateUpdate();
-    }
+    RunHook(lateUpdaters_, Component::kSkipLateUpdate, &Component::LateUpdate);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     FlushDestroyed();
@@ -589,8 +599,12 @@ void World::FlushDestroyed() {
 }
 
 void World::CompactComponents() {
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-    std::erase_if(pendingStarts_, [](Component* c) { return c->destroyed_; });
+    auto destroyed = [](Component* c) { return c->destroyed_; };
+    std::erase_if(components_, destroyed);
+    std::erase_if(fixedUpdaters_, destroyed);
+    std::erase_if(updaters_, destroyed);
+    std::erase_if(lateUpdaters_, destroyed);
+    std::erase_if(pendingStarts_, destroyed);
     componentsDirty_ = false;
     graveyardComponents_.clear();
     graveyardObjects_.clear();

@@ -86,6 +86,9 @@ public:
     const WorldSettings& settings() const { return settings_; }
     glm::ivec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
+    // Counts layer changes of objects, so that systems can skip looking at every layer.
+    std::uint64_t layerChanges() const { return layerChanges_; }
+    void NoteLayerChange() { ++layerChanges_; }
 
     template <class T>
     T& GetSystem() {
@@ -160,6 +163,7 @@ private:
     void ScheduleWait(RunningCoroutine& rc);
     void RunStarts();
     void RunFixedStep();
+    void RunHook(std::vector<Component*>& list, std::uint8_t skipBit, void (Component::*hook)());
     void ResumeCoroutines();
     void FlushDestroyed();
     void ReleaseObject(GameObject& object);
@@ -177,6 +181,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Components of each per-frame hook, in creation order: after their first call only those
+    // that override it stay.
+    std::vector<Component*> fixedUpdaters_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Component*> pendingStarts_;
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
@@ -186,6 +195,7 @@ private:
     std::uint64_t nextCoroutineId_ = 0;
     double fixedAccumulator_ = 0.0;
     bool componentsDirty_ = false;
+    std::uint64_t layerChanges_ = 0;
 };
 
 }  // namespace engine

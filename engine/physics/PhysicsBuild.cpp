@@ -122,9 +122,16 @@ void PhysicsWorld::SortBodies() {
     for (const Rigidbody* rb : bodies_) ++starts[static_cast<std::size_t>(rb->depth_) + 1];
     for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
     auto& sorted = impl_->sortScratch;
+    auto& sortedSync = impl_->syncScratch;
     sorted.resize(bodies_.size());
-    for (Rigidbody* rb : bodies_) sorted[starts[static_cast<std::size_t>(rb->depth_)]++] = rb;
+    sortedSync.resize(bodies_.size());
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        const std::size_t slot = starts[static_cast<std::size_t>(bodies_[i]->depth_)]++;
+        sorted[slot] = bodies_[i];
+        sortedSync[slot] = impl_->sync[i];
+    }
     std::copy(sorted.begin(), sorted.end(), bodies_.begin());
+    std::copy(sortedSync.begin(), sortedSync.end(), impl_->sync.begin());
     for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index_ = i;
     bodiesUnsorted_ = false;
 }
@@ -207,15 +214,22 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
         rb.body_->setLinearVelocity(ToBt(linear));
         rb.body_->setAngularVelocity(ToBt(angular));
     }
-    rb.syncedPosition_ = objectPose.position;
-    rb.syncedRotation_ = objectPose.rotation;
     rb.syncedScale_ = t.lossyScale();
-    rb.signature_ = ChainSignature(t);
-    rb.sleepPulled_ = false;
+    BodySync& sync = impl_->sync[rb.index_];
+    const Pose inverseFrame = frame.Inverse();
+    sync.body = rb.body_;
+    sync.frameInverseOffset = inverseFrame.position;
+    sync.frameInverseRotation = inverseFrame.rotation;
+    sync.frameIsIdentity = rb.frameIsIdentity_;
+    sync.syncedPosition = objectPose.position;
+    sync.syncedRotation = objectPose.rotation;
+    sync.signature = t.worldVersion();
+    sync.sleepPulled = false;
 }
 
 void PhysicsWorld::ConfigureAndAdd(Rigidbody& rb) {
     btRigidBody* b = rb.body_;
+    impl_->sync[rb.index_].kinematic = rb.isKinematic_;
     btCollisionShape* shape = b->getCollisionShape();
     int flags = b->getCollisionFlags() &
                 ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -286,6 +300,10 @@ void PhysicsWorld::DestroyBulletBody(Rigidbody& rb) {
     impl_->world.removeRigidBody(rb.body_);
     delete rb.body_;
     rb.body_ = nullptr;
+    if (rb.physics_ == this) {
+        impl_->sync[rb.index_].body = nullptr;
+        impl_->sync[rb.index_].kinematicMoved = false;
+    }
     delete rb.compound_;
     rb.compound_ = nullptr;
     for (Collider* c : rb.shapeColliders_) c->childIndex_ = -1;
@@ -329,7 +347,7 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     c.syncedPosition_ = position;
     c.syncedRotation_ = rotation;
     c.syncedScale_ = scale;
-    c.signature_ = ChainSignature(t);
+    c.signature_ = t.worldVersion();
     standalone_.push_back(&c);
 }
 

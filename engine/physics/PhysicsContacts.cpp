@@ -128,7 +128,7 @@ void PhysicsWorld::ReportContacts() {
             Identify(e.objects[k], e.child[k], s.collider, s.body);
             s.trigger = !e.objects[k]->hasContactResponse();
             if (s.body != nullptr && !s.trigger)
-                s.velocity = s.body->velocityBeforeStep_;
+                s.velocity = impl_->sync[s.body->index_].velocityBeforeStep;
         }
         if (d.sides[0].collider == nullptr || d.sides[1].collider == nullptr)
             continue;

@@ -18,6 +18,10 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     rb.physics_ = this;
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
+    BodySync sync;
+    sync.owner = &rb;
+    sync.transform = &rb.transform();
+    impl_->sync.push_back(sync);
     bodiesUnsorted_ = true;
     MarkBodyDirty(rb, true);
     // Colliders below may now belong to this body rather than to one above or to the world.
@@ -39,7 +43,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (rb.moveQueued_)
         EraseValue(pendingMoves_, &rb);
     rb.queued_ = rb.moveQueued_ = false;
-    rb.kinematicMoved_ = false;
     rb.physics_ = nullptr;
     // Its colliders go to a body above, or become static.
     for (Collider* c : rb.shapeColliders_) {
@@ -64,6 +67,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         bodies_[index] = bodies_.back();
         bodies_[index]->index_ = index;
         bodies_.pop_back();
+        impl_->sync[index] = impl_->sync.back();
+        impl_->sync.pop_back();
         bodiesUnsorted_ = true;
     }
 }

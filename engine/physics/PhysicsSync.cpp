@@ -3,6 +3,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
@@ -30,45 +31,52 @@ void PhysicsWorld::Teleport(Rigidbody& rb, const glm::vec3& position, const glm:
         b->setInterpolationAngularVelocity(btVector3(0, 0, 0));
         b->activate();
     }
-    rb.syncedPosition_ = position;
-    rb.syncedRotation_ = rotation;
+    BodySync& sync = impl_->sync[rb.index_];
+    sync.syncedPosition = position;
+    sync.syncedRotation = rotation;
     if (updateAabb)
         impl_->world.updateSingleAabb(b);
 }
 
 void PhysicsWorld::PushTransforms(bool forQuery) {
-    for (Rigidbody* rb : bodies_) {
-        btRigidBody* b = rb->body_;
+    // Layer changes are rare: look at every object's layer only when some layer changed.
+    const std::uint64_t layerChanges = world().layerChanges();
+    const bool checkLayers = layerChanges != impl_->layerChangesSeen;
+    impl_->layerChangesSeen = layerChanges;
+    auto& table = impl_->sync;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        BodySync& sync = table[i];
+        btRigidBody* b = sync.body;
         if (b == nullptr)
             continue;
-        GameObject& go = rb->gameObject();
-        if (go.layer() != rb->layer_)
-            ApplyBodyFilter(*rb);
+        Rigidbody& rb = *sync.owner;
+        if (checkLayers && rb.gameObject().layer() != rb.layer_)
+            ApplyBodyFilter(rb);
         if (!forQuery)
-            rb->velocityBeforeStep_ = ToGlm(b->getLinearVelocity());
-        Transform& t = go.transform();
-        const std::uint64_t signature = ChainSignature(t);
-        if (signature == rb->signature_)
+            sync.velocityBeforeStep = ToGlm(b->getLinearVelocity());
+        const Transform& t = *sync.transform;
+        const std::uint64_t signature = t.worldVersion();
+        if (signature == sync.signature)
             continue;
-        rb->signature_ = signature;
+        sync.signature = signature;
         const glm::vec3 scale = t.lossyScale();
-        if (ScaleDiffers(scale, rb->syncedScale_)) {
+        if (ScaleDiffers(scale, rb.syncedScale_)) {
             // New shape sizes; the rebuild places the body at the transform's pose.
-            MarkBodyDirty(*rb, true);
+            MarkBodyDirty(rb, true);
             continue;
         }
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
-        if (!PoseDiffers(position, rotation, rb->syncedPosition_, rb->syncedRotation_))
+        if (!PoseDiffers(position, rotation, sync.syncedPosition, sync.syncedRotation))
             continue;
-        Teleport(*rb, position, rotation, forQuery);
+        Teleport(rb, position, rotation, forQuery);
     }
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         Collider& c = *standalone_[i];
-        if (c.gameObject().layer() != c.layer_)
+        if (checkLayers && c.gameObject().layer() != c.layer_)
             ApplyColliderFilter(c);
         Transform& t = c.transform();
-        const std::uint64_t signature = ChainSignature(t);
+        const std::uint64_t signature = t.worldVersion();
         if (signature == c.signature_)
             continue;
         c.signature_ = signature;
@@ -107,7 +115,7 @@ void PhysicsWorld::ApplyMoves() {
             // the body sweeps there during the step and pushes what is in its way.
             b->setInterpolationWorldTransform(b->getWorldTransform());
             b->setWorldTransform(w);
-            rb->kinematicMoved_ = true;
+            impl_->sync[rb->index_].kinematicMoved = true;
         } else {
             b->setWorldTransform(w);
             b->setInterpolationWorldTransform(w);
@@ -118,35 +126,29 @@ void PhysicsWorld::ApplyMoves() {
 }
 
 void PhysicsWorld::PullPoses() {
-    for (Rigidbody* rb : bodies_) {
-        btRigidBody* b = rb->body_;
+    for (BodySync& sync : impl_->sync) {
+        btRigidBody* b = sync.body;
         if (b == nullptr)
             continue;
-        if (rb->isKinematic_) {
-            if (!rb->kinematicMoved_)
+        if (sync.kinematic) {
+            if (!sync.kinematicMoved)
                 continue;
-            rb->kinematicMoved_ = false;
+            sync.kinematicMoved = false;
         } else if (!b->isActive()) {
-            if (rb->sleepPulled_)
+            if (sync.sleepPulled)
                 continue;
-            rb->sleepPulled_ = true;
+            sync.sleepPulled = true;
         } else {
-            rb->sleepPulled_ = false;
+            sync.sleepPulled = false;
         }
-        const btTransform& w = b->getWorldTransform();
-        Pose pose = ToPose(w);
-        if (!rb->frameIsIdentity_)
-            pose = pose * Pose{rb->frameOffset_, rb->frameRotation_}.Inverse();
-        Transform& t = rb->transform();
-        if (t.parent() == nullptr) {
-            t.SetLocalPosition(pose.position);
-            t.SetLocalRotation(pose.rotation);
-        } else {
-            t.SetPositionAndRotation(pose.position, pose.rotation);
-        }
-        rb->syncedPosition_ = pose.position;
-        rb->syncedRotation_ = pose.rotation;
-        rb->signature_ = ChainSignature(t);
+        Pose pose = ToPose(b->getWorldTransform());
+        if (!sync.frameIsIdentity)
+            pose = pose * Pose{sync.frameInverseOffset, sync.frameInverseRotation};
+        Transform& t = *sync.transform;
+        t.SetPositionAndRotation(pose.position, pose.rotation);
+        sync.syncedPosition = pose.position;
+        sync.syncedRotation = pose.rotation;
+        sync.signature = t.worldVersion();
     }
 }
 

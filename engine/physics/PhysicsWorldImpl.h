@@ -31,17 +31,6 @@ constexpr int kColliderTag = 2;
 constexpr float kSleepLinear = 0.1f;   // m/s
 constexpr float kSleepAngular = 0.1f;  // rad/s
 
-// Changes whenever this transform or any ancestor changes or the chain itself changes.
-inline std::uint64_t ChainSignature(const Transform& t) {
-    std::uint64_t h = 0x84222325cbf29ce4ull;
-    for (const Transform* p = &t; p != nullptr; p = p->parent()) {
-        h ^= reinterpret_cast<std::uintptr_t>(p) + p->version();
-        h *= 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    }
-    return h;
-}
-
 inline int Depth(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.parent(); p != nullptr; p = p->parent()) ++depth;
@@ -91,6 +80,24 @@ void EraseValue(std::vector<T*>& list, T* value) {
     if (it != list.end())
         list.erase(it);
 }
+
+// One body's state of the body <-> transform sync, kept in a dense table beside the body list
+// (same slots) so that the per-step loops read one array instead of every component.
+struct BodySync {
+    Rigidbody* owner = nullptr;
+    Transform* transform = nullptr;
+    btRigidBody* body = nullptr;     // null until built
+    std::uint64_t signature = 0;     // the transform's world version at the last sync
+    glm::vec3 syncedPosition{0.0f};  // object pose at the last sync
+    glm::quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 frameInverseOffset{0.0f};  // the object frame in the body frame
+    glm::quat frameInverseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 velocityBeforeStep{0.0f};
+    bool frameIsIdentity = true;
+    bool kinematic = false;
+    bool kinematicMoved = false;  // pose to write back after this step
+    bool sleepPulled = false;     // pose written once since falling asleep
+};
 
 }  // namespace physics_detail
 
@@ -184,6 +191,9 @@ struct PhysicsWorld::Impl {
         float volume;
     };
     std::vector<Part> parts;
+    std::vector<physics_detail::BodySync> sync;  // same slots as bodies_
+    std::vector<physics_detail::BodySync> syncScratch;
+    std::uint64_t layerChangesSeen = 0;
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {}
 };

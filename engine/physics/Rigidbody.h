@@ -135,18 +135,15 @@ private:
     btRigidBody* body_ = nullptr;
     btCollisionShape* compound_ = nullptr;  // owned when the body has several colliders
     std::vector<Collider*> shapeColliders_;
-    std::vector<Joint*> joints_;      // joints that use this body on either side
-    std::size_t index_ = 0;           // slot in PhysicsWorld's body list
-    int depth_ = 0;                   // hierarchy depth, for parent-first pose writes
-    int layer_ = -1;                  // layer the body's filter was built with
-    std::uint64_t signature_ = 0;     // transform versions up the chain at last sync
-    glm::vec3 syncedPosition_{0.0f};  // object pose at last sync
-    glm::quat syncedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<Joint*> joints_;  // joints that use this body on either side
+    // Slot in PhysicsWorld's body list and in its sync table (the per-step pose state).
+    std::size_t index_ = 0;
+    int depth_ = 0;   // hierarchy depth, for parent-first pose writes
+    int layer_ = -1;  // layer the body's filter was built with
     glm::vec3 syncedScale_{1.0f};
     glm::vec3 frameOffset_{0.0f};  // body frame in the object frame
     glm::quat frameRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     bool frameIsIdentity_ = true;
-    glm::vec3 velocityBeforeStep_{0.0f};
     glm::vec3 pendingVelocity_{0.0f};  // set before the body exists
     glm::vec3 pendingAngularVelocity_{0.0f};
     glm::vec3 movePosition_{0.0f};
@@ -154,8 +151,6 @@ private:
     bool hasMovePosition_ = false;
     bool hasMoveRotation_ = false;
     bool moveQueued_ = false;
-    bool kinematicMoved_ = false;  // pose to write back after this step
-    bool sleepPulled_ = false;     // pose written once since falling asleep
     bool shapeDirty_ = false;
     bool configDirty_ = false;
     bool queued_ = false;
