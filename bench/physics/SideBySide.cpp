@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 #include "bench/core/AllocationCounter.h"
@@ -15,6 +16,12 @@ namespace {
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 int FromEnvironment(const char* name, int fallback) {
@@ -37,9 +44,8 @@ SideBySide MeasureSideBySide(int fighters, int steps, int rounds,
                              const std::function<void(int)>& rawSteps) {
     using Clock = std::chrono::steady_clock;
     // Reserved up front: the timing lists must not allocate inside the counted spans.
-    std::vector<double> engineTimes, rawTimes;
-    engineTimes.reserve(rounds);
-    rawTimes.reserve(rounds);
+    std::vector<double> engineTimes, rawTimes, engineCpu, rawCpu;
+    for (auto* list : {&engineTimes, &rawTimes, &engineCpu, &rawCpu}) list->reserve(rounds);
     std::uint64_t allocations = 0;
     std::uint64_t engineInstructions = 0, rawInstructions = 0;
     const bool counting = InstructionsAvailable();
@@ -51,19 +57,26 @@ SideBySide MeasureSideBySide(int fighters, int steps, int rounds,
             continue;
         }
         const std::uint64_t before = AllocationCount();
+        const double c0 = ThreadSeconds();
         const Clock::time_point t0 = Clock::now();
         engineSteps(steps);
         const Clock::time_point t1 = Clock::now();
+        const double c1 = ThreadSeconds();
         allocations += AllocationCount() - before;
         rawSteps(steps);
         const Clock::time_point t2 = Clock::now();
+        const double c2 = ThreadSeconds();
         engineTimes.push_back(std::chrono::duration<double>(t1 - t0).count());
         rawTimes.push_back(std::chrono::duration<double>(t2 - t1).count());
+        engineCpu.push_back(c1 - c0);
+        rawCpu.push_back(c2 - c1);
     }
     const double fighterSteps = static_cast<double>(steps) * fighters;
     SideBySide result;
     result.engineMicros = Median(engineTimes) * 1e6 / fighterSteps;
     result.rawMicros = Median(rawTimes) * 1e6 / fighterSteps;
+    result.engineCpuMicros = Median(engineCpu) * 1e6 / fighterSteps;
+    result.rawCpuMicros = Median(rawCpu) * 1e6 / fighterSteps;
     result.engineInstructions = static_cast<double>(engineInstructions) / fighterSteps;
     result.rawInstructions = static_cast<double>(rawInstructions) / fighterSteps;
     if (!engineTimes.empty())
@@ -77,6 +90,7 @@ void ReportSideBySide(benchmark::State& state, const SideBySide& f) {
         state.counters["engine_us"] = f.engineMicros;
         state.counters["raw_us"] = f.rawMicros;
         state.counters["wall_ratio"] = f.wallRatio();
+        state.counters["cpu_ratio"] = f.cpuRatio();
         state.counters["fighters_realtime"] = SideBySide::RealTimeFighters(f.engineMicros);
         state.counters["raw_fighters_realtime"] = SideBySide::RealTimeFighters(f.rawMicros);
         state.counters["allocs_per_step"] = f.allocationsPerStep;

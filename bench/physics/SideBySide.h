@@ -13,11 +13,16 @@ namespace bench {
 struct SideBySide {
     double engineMicros = 0.0;  // per fighter-step
     double rawMicros = 0.0;
+    // The same from the thread's CPU clock, which stops while the thread waits for the core: on a
+    // shared machine it keeps other programs' time out of the figure.
+    double engineCpuMicros = 0.0;
+    double rawCpuMicros = 0.0;
     double engineInstructions = 0.0;  // per fighter-step, 0 when not counted
     double rawInstructions = 0.0;
     double allocationsPerStep = 0.0;
 
     double wallRatio() const { return rawMicros > 0.0 ? engineMicros / rawMicros : 0.0; }
+    double cpuRatio() const { return rawCpuMicros > 0.0 ? engineCpuMicros / rawCpuMicros : 0.0; }
     double instructionRatio() const {
         return rawInstructions > 0.0 ? engineInstructions / rawInstructions : 0.0;
     }
@@ -31,9 +36,10 @@ SideBySide MeasureSideBySide(int fighters, int steps, int rounds,
                              const std::function<void(int steps)>& engineSteps,
                              const std::function<void(int steps)>& rawSteps);
 
-// Counters: engine_us and raw_us (wall per fighter-step), wall_ratio, fighters_realtime and
-// raw_fighters_realtime (fighters one core steps at 50 Hz at that cost), allocs_per_step; under
-// callgrind also engine_instr, raw_instr (per fighter-step) and instr_ratio.
+// Counters: engine_us and raw_us (wall per fighter-step), wall_ratio, cpu_ratio (the same from
+// the thread CPU clock), fighters_realtime and raw_fighters_realtime (fighters one core steps at
+// 50 Hz at the wall cost), allocs_per_step; under callgrind also engine_instr, raw_instr (per
+// fighter-step) and instr_ratio.
 void ReportSideBySide(benchmark::State& state, const SideBySide& figures);
 
 // FIGHTER_BENCH_ROUNDS and FIGHTER_BENCH_STEPS override the defaults (short runs under callgrind).

@@ -15,7 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 
-#ifdef BT_BULLET_COLLISION_COMMON_H
+#if defined(BULLET_COLLISION_COMMON_H) || defined(BULLET_DYNAMICS_COMMON_H)
 #error "the public physics headers must not need Bullet's"
 #endif
 
