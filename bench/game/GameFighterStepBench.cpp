@@ -16,8 +16,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/ActiveRagdoll.h"
-#include "game/flow/GameData.h"
-#include "game/flow/PoolManager.h"
+#include "game/core/GameData.h"
+#include "game/core/PoolManager.h"
 
 namespace {
 
