@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
@@ -121,6 +123,69 @@ void JsonFieldReader::Visit(const char* name, float& value) {
             Fail(name, "number is not finite");
         value = f;
     }
+}
+
+template <class T>
+void JsonFieldReader::CheckRange(const char* name, T value, FieldRange range) const {
+    // Bounds in the field's own type, so a float field accepts the float nearest its bound.
+    const double v = static_cast<double>(value);
+    if (v >= static_cast<double>(static_cast<T>(range.min)) &&
+        v <= static_cast<double>(static_cast<T>(range.max)))
+        return;
+    auto text = [](double d) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.10g", d);
+        return std::string(buffer);
+    };
+    Fail(name, "value " + text(v) + " is outside the valid range [" + text(range.min) + ", " +
+                   text(range.max) + "]");
+}
+
+void JsonFieldReader::Visit(const char* name, int& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    int read = value;
+    Visit(name, read);
+    CheckRange(name, read, range);
+    value = read;
+}
+
+void JsonFieldReader::Visit(const char* name, float& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    float read = value;
+    Visit(name, read);
+    CheckRange(name, read, range);
+    value = read;
+}
+
+void JsonFieldReader::Visit(const char* name, glm::vec3& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    glm::vec3 read = value;
+    Visit(name, read);
+    for (int i = 0; i < 3; ++i) CheckRange(name, read[i], range);
+    value = read;
+}
+
+void JsonFieldReader::VisitContentFile(const char* name, std::string& value, ContentFileKind kind) {
+    if (object_.find(name) == object_.end())
+        return;
+    std::string read;
+    Visit(name, read);
+    // Empty means none: no texture, or the default font.
+    if (!read.empty()) {
+        if (context_.assets == nullptr)
+            Fail(name, "file paths are not allowed here");
+        std::string problem;
+        const std::filesystem::path& root = context_.assets->contentDir();
+        bool found = kind == ContentFileKind::Font
+                         ? ResolveFontFile(root, read, problem).has_value()
+                         : ResolveContentFile(root, read, problem).has_value();
+        if (!found)
+            Fail(name, problem);
+    }
+    value = std::move(read);
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& value) {

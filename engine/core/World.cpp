@@ -9,7 +9,6 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/FieldCopy.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -561,9 +560,12 @@ void World::Tick(float realDeltaSeconds) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     FlushDestroyed();
-    // Everything the frame changed in saved state lands in one transaction, before the frame
-    // is shown: a crash keeps a purchase or a merge whole or loses it whole.
-    PlayerPrefs::Commit();
+    if (frameEndHook_ != nullptr)
+        frameEndHook_();
+}
+
+void World::SetFrameEndHook(void (*hook)()) {
+    frameEndHook_ = hook;
 }
 
 void World::RunFor(float gameSeconds, float realDelta) {
