@@ -53,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } catch (const engine::ContentError&) {
     }
-    // The probes record their lifecycle calls; one input's record is not needed by the next.
+    // Destroyed objects are freed at the end of a frame; the probes record their lifecycle
+    // calls, which the next input does not need.
+    world->Tick(0.0f);
     core_test::Calls().clear();
     return 0;
 }

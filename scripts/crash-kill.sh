@@ -30,7 +30,8 @@ while read -r delay; do
     if [ $((i % 5)) -eq 1 ]; then
         rm -rf "$data"
     fi
-    "$game" --headless --autoplay --seed "$i" --seconds 100000 --data-dir "$data" \
+    seed=$((${CRASH_KILL_SEED:-1} * 100000 + i))
+    "$game" --headless --autoplay --seed "$seed" --seconds 100000 --data-dir "$data" \
         >"$work/run.log" 2>&1 &
     pid=$!
     sleep "$delay"
@@ -47,7 +48,7 @@ while read -r delay; do
         cp -r "$data" "$work/../ragmerge-crashkill-failed-$i" 2>/dev/null
     fi
     if [ $((i % verify_every)) -eq 0 ]; then
-        if ! "$game" --headless --autoplay --seed "$i" --seconds 60 --data-dir "$data" \
+        if ! "$game" --headless --autoplay --seed "$seed" --seconds 60 --data-dir "$data" \
             >"$work/verify.log" 2>&1 ||
             ! grep -Eq "started [1-9][0-9]* battles" "$work/verify.log"; then
             stuck=$((stuck + 1))

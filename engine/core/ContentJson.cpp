@@ -16,7 +16,8 @@ nlohmann::json ParseContentJson(const std::string& text, const std::string& file
     };
     try {
         return json::parse(text, limitDepth);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for a double (out_of_range).
         throw ContentError(file, "", "", std::string("not valid JSON: ") + e.what());
     } catch (const TooDeep&) {
         throw ContentError(file, "", "",

@@ -1,8 +1,8 @@
 #include "engine/core/JsonFields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentError.h"
@@ -132,12 +132,16 @@ void JsonFieldReader::CheckRange(const char* name, T value, FieldRange range) co
     if (v >= static_cast<double>(static_cast<T>(range.min)) &&
         v <= static_cast<double>(static_cast<T>(range.max)))
         return;
-    auto text = [](double d) {
+    // Shortest text that reads back as the same number: 3e+38, not 3.0000000054977558e+38.
+    auto text = [](auto number) {
+        const double d = static_cast<double>(number);
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return std::to_string(static_cast<long long>(d));
         char buffer[32];
-        std::snprintf(buffer, sizeof buffer, "%.10g", d);
-        return std::string(buffer);
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        return std::string(buffer, end);
     };
-    Fail(name, "value " + text(v) + " is outside the valid range [" + text(range.min) + ", " +
+    Fail(name, "value " + text(value) + " is outside the valid range [" + text(range.min) + ", " +
                    text(range.max) + "]");
 }
 

@@ -82,6 +82,7 @@ protected:
         c.Write("material_outside.json", R"({"$type": "Material", "texture": "/etc/shadow"})");
         c.Write("sprite_fifo.json", R"({"$type": "Sprite", "texturePath": "pipe.png"})");
         c.Write("prefab_fifo.json", R"({"children": [{"prefab": "pipe.json"}]})");
+        c.Write("number_overflow.json", R"({"name": 1e400})");
         c.Write("deep_10000.json", Nested(10000));
         c.Write("deep_200.json", Nested(200));
         c.Write("deep_list.json", std::string(100000, '[') + std::string(100000, ']'));
@@ -131,6 +132,7 @@ const std::vector<Case> kCases = {
     {"MaterialOutsideContent", "material_outside.json", {"field 'texture'", "is absolute"}},
     {"SpriteOnAFifo", "sprite_fifo.json", {"field 'texturePath'", "a FIFO"}},
     {"PrefabOnAFifo", "prefab_fifo.json", {"field 'prefab'", "pipe.json", "a FIFO"}},
+    {"NumberTooLargeForADouble", "number_overflow.json", {"not valid JSON", "number overflow"}},
     {"PrefabTenThousandDeep", "deep_10000.json", {"nested deeper than 128 levels"}},
     {"PrefabTwoHundredDeep", "deep_200.json", {"nested deeper than 128 levels"}},
     {"ListHundredThousandDeep", "deep_list.json", {"nested deeper than 128 levels"}},
