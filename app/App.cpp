@@ -16,6 +16,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/InstanceLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
 #include "engine/render/GameWindow.h"
@@ -179,6 +180,12 @@ int RunApp(const engine::AppOptions& options) {
     std::string error;
     std::filesystem::path dataDir = engine::ResolveDataDirectory(options.dataDir);
     if (!engine::EnsureWritableDirectory(dataDir, &error)) {
+        std::cerr << "ragmerge: " << error << "\n";
+        return 1;
+    }
+    // Two games on one directory would interleave their saves.
+    std::unique_ptr<engine::InstanceLock> lock = engine::InstanceLock::Acquire(dataDir, &error);
+    if (!lock) {
         std::cerr << "ragmerge: " << error << "\n";
         return 1;
     }

@@ -27,3 +27,7 @@ add_custom_target(ragmerge_assets
 add_executable(ragmerge_balance ${CMAKE_SOURCE_DIR}/tools/balance/BalanceMain.cpp)
 target_link_libraries(ragmerge_balance PRIVATE ragmerge_libs project_warnings)
 set_target_properties(ragmerge_balance PROPERTIES OUTPUT_NAME ragmerge-balance)
+
+# Checks the saved state a killed game left behind (scripts/crash-kill.sh).
+add_executable(ragmerge_savecheck ${CMAKE_SOURCE_DIR}/tools/savecheck/SaveCheck.cpp)
+target_link_libraries(ragmerge_savecheck PRIVATE SQLite::SQLite3 nlohmann_json::nlohmann_json)

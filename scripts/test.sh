@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds the sanitizer preset and runs every test.
+# Installs what is missing, builds the sanitizer preset, runs every test and then the short form
+# of the fault harnesses (scripts/harness.sh).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -7,3 +8,4 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+./scripts/harness.sh

@@ -16,7 +16,8 @@ class Asset : public Object {
 public:
     virtual const TypeInfo& GetType() const = 0;
     virtual void Fields(FieldVisitor& visitor) {}
-    // After the fields were loaded from content.
+    // After the fields were loaded from content; may throw FieldProblem for values that cannot
+    // work together.
     virtual void OnLoaded() {}
 
     // Content-relative path, e.g. "data/GameData.json"; empty for assets made in code.

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/JsonFields.h"
 #include "engine/core/World.h"
@@ -25,18 +27,6 @@ std::unordered_map<std::string, AssetDatabase::Loader>& Loaders() {
     return loaders;
 }
 
-bool SafeRelativePath(const std::string& path) {
-    if (path.empty())
-        return false;
-    std::filesystem::path p(path);
-    if (p.is_absolute())
-        return false;
-    for (const auto& part : p)
-        if (part == "..")
-            return false;
-    return true;
-}
-
 }  // namespace
 
 void AssetDatabase::RegisterLoader(const std::string& extension, Loader loader) {
@@ -48,21 +38,22 @@ AssetDatabase::AssetDatabase(World& world, std::filesystem::path contentDir)
 
 AssetDatabase::~AssetDatabase() = default;
 
+std::filesystem::path AssetDatabase::ResolveFile(const std::string& path) const {
+    std::string problem;
+    std::optional<std::filesystem::path> file = ResolveContentFile(contentDir_, path, problem);
+    if (!file)
+        throw ContentError(path, "", "", problem);
+    return *file;
+}
+
 json AssetDatabase::ReadJson(const std::string& path) const {
-    if (!SafeRelativePath(path))
-        throw ContentError(path, "", "",
-                           "content paths must be relative and stay inside the content folder");
-    std::filesystem::path file = contentDir_ / path;
+    std::filesystem::path file = ResolveFile(path);
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw ContentError(path, "", "", "cannot open " + file.string());
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        throw ContentError(path, "", "", std::string("not valid JSON: ") + e.what());
-    }
+    return ParseContentJson(text.str(), path);
 }
 
 Asset& AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
@@ -77,6 +68,10 @@ Asset& AssetDatabase::Load(const std::string& path) {
         return *it->second;
     if (std::find(loading_.begin(), loading_.end(), path) != loading_.end())
         throw ContentError(path, "", "", "the file refers to itself through its references");
+    if (loading_.size() >= kMaxNestedContentLoads)
+        throw ContentError(path, "", "",
+                           "files loading each other nest deeper than " +
+                               std::to_string(kMaxNestedContentLoads) + " levels");
     loading_.push_back(path);
     std::unique_ptr<Asset> asset;
     try {
@@ -113,16 +108,16 @@ std::unique_ptr<Asset> AssetDatabase::LoadFromFile(const std::string& path) {
         auto it = Loaders().find(extension);
         if (it == Loaders().end())
             throw ContentError(path, "", "", "no loader for files of type '" + extension + "'");
-        if (!SafeRelativePath(path))
-            throw ContentError(path, "", "",
-                               "content paths must be relative and stay inside the content folder");
         std::string error;
-        std::unique_ptr<Asset> asset = it->second(contentDir_ / path, error);
+        std::unique_ptr<Asset> asset = it->second(ResolveFile(path), error);
         if (!asset)
             throw ContentError(path, "", "", error.empty() ? "cannot load" : error);
         return asset;
     }
-    json data = ReadJson(path);
+    return LoadFromJson(ReadJson(path), path);
+}
+
+std::unique_ptr<Asset> AssetDatabase::LoadFromJson(const json& data, const std::string& path) {
     if (!data.is_object())
         throw ContentError(path, "", "", "expected a JSON object");
     if (auto typeIt = data.find("$type"); typeIt != data.end()) {
@@ -138,7 +133,11 @@ std::unique_ptr<Asset> AssetDatabase::LoadFromFile(const std::string& path) {
         JsonFieldReader reader(data, "", context, {"$type"});
         asset->Fields(reader);
         reader.CheckAllConsumed();
-        asset->OnLoaded();
+        try {
+            asset->OnLoaded();
+        } catch (const FieldProblem& p) {
+            throw ContentError(path, "", p.field, p.problem);
+        }
         return asset;
     }
     if (data.contains("objects"))

@@ -44,6 +44,12 @@ public:
     Asset& Add(const std::string& path, std::unique_ptr<Asset> asset);
     // Parses a JSON file of the content folder; throws ContentError when unreadable.
     nlohmann::json ReadJson(const std::string& path) const;
+    // The file a content path names, confined to the content folder; throws ContentError.
+    std::filesystem::path ResolveFile(const std::string& path) const;
+
+    // Makes the data asset or prefab template a parsed content file describes, without keeping
+    // it; path names it in messages. Throws ContentError.
+    std::unique_ptr<Asset> LoadFromJson(const nlohmann::json& data, const std::string& path);
 
 private:
     std::unique_ptr<Asset> LoadFromFile(const std::string& path);

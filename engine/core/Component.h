@@ -27,6 +27,9 @@ public:
     virtual const TypeInfo& GetType() const = 0;
     // The editor fields, in their declared order; base classes first.
     virtual void Fields(FieldVisitor& visitor) {}
+    // Called by the content loader once the fields are read: throws FieldProblem when the
+    // values cannot work together (an empty list the type needs, a missing reference).
+    virtual void CheckContent() const {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

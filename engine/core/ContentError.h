@@ -24,4 +24,11 @@ public:
     }
 };
 
+// Thrown by a type's own content checks, which know the field but not the file; the loader
+// turns it into a ContentError naming the file and the JSON path.
+struct FieldProblem {
+    std::string field;
+    std::string problem;
+};
+
 }  // namespace engine

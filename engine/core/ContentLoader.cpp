@@ -182,6 +182,11 @@ private:
         JsonFieldReader reader(entry, path, context_, std::move(reserved));
         component.Fields(reader);
         reader.CheckAllConsumed();
+        try {
+            component.CheckContent();
+        } catch (const FieldProblem& p) {
+            Fail(path, p.field, p.problem);
+        }
     }
 
     void ApplyOverrides(GameObject& object, const json& overrides, const std::string& path) {

@@ -38,6 +38,17 @@ struct RefTypeInfo {
 
 class FieldVisitor;
 
+// The closed range of values a numeric field accepts. Fields the game divides by, allocates
+// from, steps with or charges with declare one; the content loader refuses values outside it.
+struct FieldRange {
+    double min;
+    double max;
+};
+
+// What a string field that names a file holds: a content path, or a font that may also come
+// from the system font folder.
+enum class ContentFileKind { ContentFile, Font };
+
 // A nested record field (a struct with its own Fields).
 class RecordAccess {
 public:
@@ -74,6 +85,15 @@ public:
     virtual void VisitRef(const char* name, RefBase& value, const RefTypeInfo& info) = 0;
     virtual void VisitRecord(const char* name, RecordAccess& record) = 0;
     virtual void VisitList(const char* name, ListAccess& list) = 0;
+
+    // Ranged numbers and file names; visitors that do not check them see plain fields.
+    virtual void Visit(const char* name, int& value, FieldRange) { Visit(name, value); }
+    virtual void Visit(const char* name, float& value, FieldRange) { Visit(name, value); }
+    // Each component in the range.
+    virtual void Visit(const char* name, glm::vec3& value, FieldRange) { Visit(name, value); }
+    virtual void VisitContentFile(const char* name, std::string& value, ContentFileKind) {
+        Visit(name, value);
+    }
 };
 
 }  // namespace engine

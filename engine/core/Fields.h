@@ -85,6 +85,12 @@ void Field(FieldVisitor& v, const char* name, std::vector<T>& value) {
 
 // Declares a field under its member name: FIELD(v, mass) is Field(v, "mass", mass).
 #define FIELD(visitor, member) ::engine::Field(visitor, #member, member)
+// A number field with its valid closed range: FIELD_RANGE(v, mass, 0.001, 10000).
+#define FIELD_RANGE(visitor, member, min, max) \
+    (visitor).Visit(#member, member, ::engine::FieldRange{(min), (max)})
+// A string field naming a file of the content folder (or a font).
+#define FIELD_FILE(visitor, member, kind) \
+    (visitor).VisitContentFile(#member, member, ::engine::ContentFileKind::kind)
 
 // A reference field whose target type is only forward-declared where the field is (a lower
 // layer naming a higher one): the field's header uses RAGMERGE_REF_TARGET_DECLARE(T), the target's

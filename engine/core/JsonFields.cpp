@@ -1,10 +1,12 @@
 #include "engine/core/JsonFields.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentError.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Ref.h"
@@ -121,6 +123,73 @@ void JsonFieldReader::Visit(const char* name, float& value) {
             Fail(name, "number is not finite");
         value = f;
     }
+}
+
+template <class T>
+void JsonFieldReader::CheckRange(const char* name, T value, FieldRange range) const {
+    // Bounds in the field's own type, so a float field accepts the float nearest its bound.
+    const double v = static_cast<double>(value);
+    if (v >= static_cast<double>(static_cast<T>(range.min)) &&
+        v <= static_cast<double>(static_cast<T>(range.max)))
+        return;
+    // Shortest text that reads back as the same number: 3e+38, not 3.0000000054977558e+38.
+    auto text = [](auto number) {
+        const double d = static_cast<double>(number);
+        if (d == std::floor(d) && std::fabs(d) < 1e15)
+            return std::to_string(static_cast<long long>(d));
+        char buffer[32];
+        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+        return std::string(buffer, end);
+    };
+    Fail(name, "value " + text(value) + " is outside the valid range [" + text(range.min) + ", " +
+                   text(range.max) + "]");
+}
+
+void JsonFieldReader::Visit(const char* name, int& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    int read = value;
+    Visit(name, read);
+    CheckRange(name, read, range);
+    value = read;
+}
+
+void JsonFieldReader::Visit(const char* name, float& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    float read = value;
+    Visit(name, read);
+    CheckRange(name, read, range);
+    value = read;
+}
+
+void JsonFieldReader::Visit(const char* name, glm::vec3& value, FieldRange range) {
+    if (object_.find(name) == object_.end())
+        return;
+    glm::vec3 read = value;
+    Visit(name, read);
+    for (int i = 0; i < 3; ++i) CheckRange(name, read[i], range);
+    value = read;
+}
+
+void JsonFieldReader::VisitContentFile(const char* name, std::string& value, ContentFileKind kind) {
+    if (object_.find(name) == object_.end())
+        return;
+    std::string read;
+    Visit(name, read);
+    // Empty means none: no texture, or the default font.
+    if (!read.empty()) {
+        if (context_.assets == nullptr)
+            Fail(name, "file paths are not allowed here");
+        std::string problem;
+        const std::filesystem::path& root = context_.assets->contentDir();
+        bool found = kind == ContentFileKind::Font
+                         ? ResolveFontFile(root, read, problem).has_value()
+                         : ResolveContentFile(root, read, problem).has_value();
+        if (!found)
+            Fail(name, problem);
+    }
+    value = std::move(read);
 }
 
 void JsonFieldReader::Visit(const char* name, std::string& value) {

@@ -56,8 +56,14 @@ public:
     void VisitRef(const char* name, RefBase& value, const RefTypeInfo& info) override;
     void VisitRecord(const char* name, RecordAccess& record) override;
     void VisitList(const char* name, ListAccess& list) override;
+    void Visit(const char* name, int& value, FieldRange range) override;
+    void Visit(const char* name, float& value, FieldRange range) override;
+    void Visit(const char* name, glm::vec3& value, FieldRange range) override;
+    void VisitContentFile(const char* name, std::string& value, ContentFileKind kind) override;
 
 private:
+    template <class T>
+    void CheckRange(const char* name, T value, FieldRange range) const;
     const nlohmann::json* Take(const char* name);
     [[noreturn]] void Fail(const char* name, const std::string& problem) const;
     std::vector<float> Numbers(const char* name, const nlohmann::json& value, std::size_t minCount,

@@ -577,6 +577,12 @@ void World::Tick(float realDeltaSeconds) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     FlushDestroyed();
+    if (frameEndHook_ != nullptr)
+        frameEndHook_();
+}
+
+void World::SetFrameEndHook(void (*hook)()) {
+    frameEndHook_ = hook;
 }
 
 void World::RunFor(float gameSeconds, float realDelta) {

@@ -74,6 +74,9 @@ public:
 
     // One frame with the given real time since the last.
     void Tick(float realDeltaSeconds);
+    // Runs at the very end of every frame of every world, after end-of-frame destruction and
+    // before the frame is shown: the saved state commits there (the store installs it).
+    static void SetFrameEndHook(void (*hook)());
     // Frames of a fixed real delta (1/60 s by default) until this much game time has passed.
     void RunFor(float gameSeconds, float realDelta = 1.0f / 60.0f);
 
@@ -143,6 +146,7 @@ public:
     void RunDisable(Component& component);
 
 private:
+    static inline void (*frameEndHook_)() = nullptr;
     struct RunningCoroutine {
         std::uint64_t id;
         Behaviour* owner;

@@ -26,8 +26,8 @@ Dimensions Scaled(float radius, float height, int direction, const glm::vec3& sc
 
 void CapsuleCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    Field(v, "radius", radius_);
-    Field(v, "height", height_);
+    v.Visit("radius", radius_, FieldRange{1e-3, 1e3});
+    v.Visit("height", height_, FieldRange{0, 1e3});
     Field(v, "direction", direction_);
 }
 

@@ -23,9 +23,9 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Fields(FieldVisitor& v) {
     Component::Fields(v);
-    Field(v, "mass", mass_);
-    Field(v, "drag", drag_);
-    Field(v, "angularDrag", angularDrag_);
+    v.Visit("mass", mass_, FieldRange{1e-3, 1e5});
+    v.Visit("drag", drag_, FieldRange{0, 1e4});
+    v.Visit("angularDrag", angularDrag_, FieldRange{0, 1e4});
     Field(v, "useGravity", useGravity_);
     Field(v, "isKinematic", isKinematic_);
     Field(v, "detectCollisions", detectCollisions_);

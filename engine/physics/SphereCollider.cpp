@@ -17,7 +17,7 @@ float ScaledRadius(float radius, const glm::vec3& scale) {
 
 void SphereCollider::Fields(FieldVisitor& v) {
     Collider::Fields(v);
-    Field(v, "radius", radius_);
+    v.Visit("radius", radius_, FieldRange{1e-3, 1e3});
 }
 
 void SphereCollider::SetRadius(float radius) {

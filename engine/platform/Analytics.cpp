@@ -1,6 +1,7 @@
 #include "engine/platform/Analytics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,7 +42,8 @@ AnalyticsSink& Analytics::Sink() {
 }
 
 std::unique_ptr<FileAnalyticsSink> FileAnalyticsSink::Open(const std::filesystem::path& dataDir,
-                                                           std::string* error, SecondsClock clock) {
+                                                           std::string* error, SecondsClock clock,
+                                                           std::uint64_t maxBytes) {
     std::filesystem::path file = dataDir / kFileName;
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -51,15 +53,48 @@ std::unique_ptr<FileAnalyticsSink> FileAnalyticsSink::Open(const std::filesystem
         }
         return nullptr;
     }
+    struct stat info {};
+    std::uint64_t size = ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     return std::unique_ptr<FileAnalyticsSink>(
-        new FileAnalyticsSink(fd, std::move(file), std::move(clock)));
+        new FileAnalyticsSink(fd, std::move(file), std::move(clock), maxBytes, size));
 }
 
-FileAnalyticsSink::FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock)
-    : fd_(fd), filePath_(std::move(filePath)), clock_(std::move(clock)) {}
+FileAnalyticsSink::FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock,
+                                     std::uint64_t maxBytes, std::uint64_t size)
+    : fd_(fd),
+      maxBytes_(maxBytes),
+      size_(size),
+      filePath_(std::move(filePath)),
+      clock_(std::move(clock)) {}
 
 FileAnalyticsSink::~FileAnalyticsSink() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void FileAnalyticsSink::ReportFailure(const std::string& what) {
+    if (!reportedFailure_) {
+        reportedFailure_ = true;
+        LogWarning("analytics: " + what + "; further reports may be lost");
+    }
+}
+
+void FileAnalyticsSink::Rotate() {
+    std::filesystem::path previous = filePath_;
+    previous.replace_filename(kPreviousFileName);
+    if (::rename(filePath_.c_str(), previous.c_str()) != 0) {
+        ReportFailure("cannot move '" + filePath_.string() + "' to '" + previous.string() +
+                      "': " + std::strerror(errno));
+        return;
+    }
+    int fd = ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ReportFailure("cannot reopen '" + filePath_.string() + "': " + std::strerror(errno));
+        return;
+    }
     ::close(fd_);
+    fd_ = fd;
+    size_ = 0;
 }
 
 void FileAnalyticsSink::Initialize() {
@@ -87,6 +122,8 @@ void FileAnalyticsSink::Write(const char* event, const std::string* level) {
     line += '\n';
 
     std::lock_guard lock(mutex_);
+    if (size_ > 0 && size_ + line.size() > maxBytes_)
+        Rotate();
     const char* data = line.data();
     size_t left = line.size();
     while (left > 0) {
@@ -95,13 +132,10 @@ void FileAnalyticsSink::Write(const char* event, const std::string* level) {
             continue;
         }
         if (written <= 0) {
-            if (!reportedFailure_) {
-                reportedFailure_ = true;
-                LogWarning("analytics: cannot write to '" + filePath_.string() +
-                           "': " + std::strerror(errno) + "; further reports may be lost");
-            }
+            ReportFailure("cannot write to '" + filePath_.string() + "': " + std::strerror(errno));
             return;
         }
+        size_ += static_cast<std::uint64_t>(written);
         data += written;
         left -= static_cast<size_t>(written);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -37,16 +38,20 @@ public:
 //   {"event":"level_started","level":"1","t":12.5}
 // t is seconds from the clock (by default since program start), rounded to microseconds. Each
 // line reaches the file with a single append write before the call returns, so lines from a
-// killed process are whole.
+// killed process are whole. A line that would take the file past the size bound first moves it
+// to analytics.jsonl.1 (replacing the previous one), so the two files stay within twice the bound.
 class FileAnalyticsSink final : public AnalyticsSink {
 public:
     static constexpr const char* kFileName = "analytics.jsonl";
+    static constexpr const char* kPreviousFileName = "analytics.jsonl.1";
+    static constexpr std::uint64_t kDefaultMaxBytes = 4u << 20;
 
     // Returns null and writes a message naming the file to error (if not null) when the file
     // cannot be opened for appending. The directory must exist.
     static std::unique_ptr<FileAnalyticsSink> Open(const std::filesystem::path& dataDir,
                                                    std::string* error,
-                                                   SecondsClock clock = SecondsSinceProgramStart);
+                                                   SecondsClock clock = SecondsSinceProgramStart,
+                                                   std::uint64_t maxBytes = kDefaultMaxBytes);
     ~FileAnalyticsSink() override;
     FileAnalyticsSink(const FileAnalyticsSink&) = delete;
     FileAnalyticsSink& operator=(const FileAnalyticsSink&) = delete;
@@ -59,10 +64,15 @@ public:
     const std::filesystem::path& FilePath() const { return filePath_; }
 
 private:
-    FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock);
+    FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock,
+                      std::uint64_t maxBytes, std::uint64_t size);
     void Write(const char* event, const std::string* level);
+    void Rotate();
+    void ReportFailure(const std::string& what);
 
     int fd_;
+    std::uint64_t maxBytes_;
+    std::uint64_t size_;
     std::filesystem::path filePath_;
     SecondsClock clock_;
     std::mutex mutex_;

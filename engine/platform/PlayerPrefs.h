@@ -11,6 +11,8 @@ public:
     static Prefs& Current();
     // Not owned; pass null to go back to the in-memory store.
     static void SetCurrent(Prefs* prefs);
+    // Commits the current store's changes; the world calls it at the end of every frame.
+    static bool Commit() { return Current().Commit(); }
 };
 
 }  // namespace engine

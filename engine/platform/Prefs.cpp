@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <chrono>
 #include <climits>
@@ -93,7 +94,8 @@ bool MoveAside(const std::filesystem::path& file, const std::function<void()>& c
 
 }  // namespace
 
-std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, std::string* error) {
+std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, std::string* error,
+                                   const char* vfs) {
     std::string message;
     if (!EnsureWritableDirectory(dataDir, &message)) {
         if (error != nullptr) {
@@ -103,6 +105,7 @@ std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, std::st
     }
     std::filesystem::path file = dataDir / kFileName;
     std::unique_ptr<Prefs> prefs(new Prefs());
+    prefs->vfs_ = vfs != nullptr ? vfs : "";
     std::string reason;
     OpenOutcome outcome = prefs->OpenFile(file, &reason);
     if (outcome == OpenOutcome::Damaged) {
@@ -133,19 +136,22 @@ std::unique_ptr<Prefs> Prefs::OpenInMemory() {
 }
 
 Prefs::~Prefs() {
+    Commit();
     Close();
 }
 
 void Prefs::Close() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(delete_);
-    sqlite3_finalize(deleteAll_);
-    upsert_ = delete_ = deleteAll_ = nullptr;
+    for (sqlite3_stmt** s : {&upsert_, &delete_, &deleteAll_, &begin_, &commit_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
     if (db_ != nullptr) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     cache_.clear();
+    pending_.clear();
+    deleteAllPending_ = false;
 }
 
 // On Damaged the connection is left open for MoveAside; on Failed it is closed.
@@ -165,8 +171,8 @@ Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::strin
         return OpenOutcome::Damaged;
     };
 
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             vfs_.empty() ? nullptr : vfs_.c_str());
     if (rc != SQLITE_OK) {
         return fail(rc, "open failed");
     }
@@ -258,6 +264,9 @@ Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::strin
          &upsert_},
         {"DELETE FROM prefs WHERE key = ?1", &delete_},
         {"DELETE FROM prefs", &deleteAll_},
+        // IMMEDIATE: the write lock is taken up front, so a commit never fails halfway for it.
+        {"BEGIN IMMEDIATE", &begin_},
+        {"COMMIT", &commit_},
     };
     for (const auto& statement : statements) {
         rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.handle,
@@ -352,6 +361,24 @@ bool Prefs::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+int Prefs::GetIntInRange(std::string_view key, int fallback, int min, int max) const {
+    const Value* value = Find(key);
+    const int* stored = value != nullptr ? std::get_if<int>(value) : nullptr;
+    if (stored == nullptr) {
+        return fallback;
+    }
+    if (*stored >= min && *stored <= max) {
+        return *stored;
+    }
+    int clamped = std::clamp(*stored, min, max);
+    if (clampWarned_.emplace(key).second) {
+        LogWarning("prefs: stored value " + std::to_string(*stored) + " of key '" +
+                   std::string(key) + "' is outside [" + std::to_string(min) + ", " +
+                   std::to_string(max) + "]; using " + std::to_string(clamped));
+    }
+    return clamped;
+}
+
 bool Prefs::SetInt(std::string_view key, int value) {
     return Store(key, value);
 }
@@ -383,56 +410,17 @@ bool Prefs::Store(std::string_view key, Value value) {
             return true;
         }
     }
-
     if (db_ != nullptr) {
-        sqlite3_stmt* s = upsert_;
-        sqlite3_reset(s);
-        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (const int* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(s, 2, kTypeInt);
-            sqlite3_bind_int(s, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            sqlite3_bind_int(s, 2, kTypeFloat);
-            if (std::isnan(*f)) {
-                sqlite3_bind_null(s, 3);
-            } else {
-                sqlite3_bind_double(s, 3, static_cast<double>(*f));
-            }
+        if (auto p = pending_.find(key); p != pending_.end()) {
+            p->second = value;
         } else {
-            const std::string& text = std::get<std::string>(value);
-            sqlite3_bind_int(s, 2, kTypeString);
-            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-        }
-        int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        if (rc != SQLITE_DONE) {
-            LogError("prefs: cannot write key '" + std::string(key) + "' to " + Quoted(filePath_) +
-                     ": " + DbMessage(db_, rc));
-            return false;
+            pending_.emplace(std::string(key), value);
         }
     }
-
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
         cache_.emplace(std::string(key), std::move(value));
-    }
-    return true;
-}
-
-bool Prefs::RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* what) {
-    sqlite3_reset(statement);
-    if (sqlite3_bind_parameter_count(statement) > 0) {
-        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-    int rc = sqlite3_step(statement);
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    if (rc != SQLITE_DONE) {
-        LogError(std::string("prefs: cannot ") + what + " in " + Quoted(filePath_) + ": " +
-                 DbMessage(db_, rc));
-        return false;
     }
     return true;
 }
@@ -442,20 +430,100 @@ bool Prefs::DeleteKey(std::string_view key) {
     if (it == cache_.end()) {
         return true;
     }
-    if (db_ != nullptr &&
-        !RunKeyStatement(delete_, key, ("delete key '" + std::string(key) + "'").c_str())) {
-        return false;
+    if (db_ != nullptr) {
+        if (auto p = pending_.find(key); p != pending_.end()) {
+            p->second.reset();
+        } else {
+            pending_.emplace(std::string(key), std::nullopt);
+        }
     }
     cache_.erase(it);
     return true;
 }
 
 bool Prefs::DeleteAll() {
-    // Runs even on an empty cache: it also clears entries that were ignored as malformed.
-    if (db_ != nullptr && !RunKeyStatement(deleteAll_, {}, "delete all keys")) {
-        return false;
+    // Also clears on disk the entries that were ignored as malformed, so it runs even on an
+    // empty cache.
+    if (db_ != nullptr) {
+        deleteAllPending_ = true;
+        pending_.clear();
     }
     cache_.clear();
+    return true;
+}
+
+bool Prefs::Step(sqlite3_stmt* statement, std::string* failure, const std::string& what) {
+    int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE) {
+        *failure = what + ": " + DbMessage(db_, rc);
+        return false;
+    }
+    return true;
+}
+
+bool Prefs::WritePending(std::string* failure) {
+    if (!Step(begin_, failure, "cannot begin a transaction")) {
+        return false;
+    }
+    if (deleteAllPending_ && !Step(deleteAll_, failure, "cannot delete all keys")) {
+        return false;
+    }
+    for (const auto& [key, value] : pending_) {
+        if (!value) {
+            sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+            if (!Step(delete_, failure, "cannot delete key '" + key + "'")) {
+                return false;
+            }
+            continue;
+        }
+        sqlite3_stmt* s = upsert_;
+        sqlite3_bind_text64(s, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (const int* i = std::get_if<int>(&*value)) {
+            sqlite3_bind_int(s, 2, kTypeInt);
+            sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&*value)) {
+            sqlite3_bind_int(s, 2, kTypeFloat);
+            if (std::isnan(*f)) {
+                sqlite3_bind_null(s, 3);
+            } else {
+                sqlite3_bind_double(s, 3, static_cast<double>(*f));
+            }
+        } else {
+            const std::string& text = std::get<std::string>(*value);
+            sqlite3_bind_int(s, 2, kTypeString);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+        if (!Step(s, failure, "cannot write key '" + key + "'")) {
+            return false;
+        }
+    }
+    return Step(commit_, failure, "cannot commit");
+}
+
+bool Prefs::Commit() {
+    if (db_ == nullptr || !HasPendingChanges()) {
+        return true;
+    }
+    std::string failure;
+    if (!WritePending(&failure)) {
+        if (sqlite3_get_autocommit(db_) == 0) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (!commitFailing_) {
+            commitFailing_ = true;
+            LogError("prefs: " + failure + " in " + Quoted(filePath_) +
+                     "; the changes are kept in memory and written again at the next commit");
+        }
+        return false;
+    }
+    if (commitFailing_) {
+        commitFailing_ = false;
+        LogWarning("prefs: writing to " + Quoted(filePath_) + " works again; changes saved");
+    }
+    pending_.clear();
+    deleteAllPending_ = false;
     return true;
 }
 

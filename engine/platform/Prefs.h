@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <variant>
 
 struct sqlite3;
@@ -14,11 +16,13 @@ struct sqlite3_stmt;
 namespace engine {
 
 // The persistent key-value store: typed int, float and string values under text keys, kept in
-// SQLite at <dataDir>/prefs.sqlite. Every write is committed and durable (WAL, synchronous FULL)
-// when the setter returns; reads come from a cache loaded at open and do not touch the disk or
-// allocate (apart from the copy GetString returns). A value of another type than the one asked
-// for reads as the fallback. Not thread-safe: use one Prefs from one thread, and one process per
-// data directory (the cache does not see another process's writes until reopened).
+// SQLite at <dataDir>/prefs.sqlite. Writes change the cache at once and are batched: Commit()
+// writes every change since the last commit in one durable transaction (WAL, synchronous FULL),
+// so a group of changes is on disk whole or not at all. The app commits at the end of every
+// frame; the destructor commits what is left. Reads come from the cache and do not touch the
+// disk or allocate (apart from the copy GetString returns). A value of another type than the one
+// asked for reads as the fallback. Not thread-safe: use one Prefs from one thread, and one
+// process per data directory (the cache does not see another process's writes until reopened).
 class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.sqlite";
@@ -28,7 +32,9 @@ public:
     // fresh store started. Returns null and writes a message naming the directory or file and the
     // reason to error (if not null) when the directory cannot be created or written, or the file
     // cannot be opened for writing.
-    static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir, std::string* error);
+    // vfs names an SQLite VFS to use instead of the default (fault-injection tests).
+    static std::unique_ptr<Prefs> Open(const std::filesystem::path& dataDir, std::string* error,
+                                       const char* vfs = nullptr);
 
     // A store that lives only as long as the object; for tests and tools.
     static std::unique_ptr<Prefs> OpenInMemory();
@@ -41,15 +47,26 @@ public:
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string_view fallback = "") const;
     bool HasKey(std::string_view key) const;
+    // A stored int outside [min, max] reads as the nearest bound, with one warning naming the key
+    // per store and key; a missing one (or one of another type) reads as fallback.
+    int GetIntInRange(std::string_view key, int fallback, int min, int max) const;
 
-    // Setters and deletes answer false, log the reason and leave the store as it was when the
-    // write fails (disk full, file removed under us). Writing the value a key already holds
-    // costs a lookup and no disk write. Any float is kept bit for bit, NaN and infinities too.
+    // Setters and deletes take effect in the cache at once and reach the disk at the next
+    // Commit; they answer true. Writing the value a key already holds costs a lookup and no disk
+    // write. Any float is kept bit for bit, NaN and infinities too.
     bool SetInt(std::string_view key, int value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Writes every change since the last successful commit in one transaction and waits until
+    // it is durable. Answers true when nothing was pending or all of it is on disk. On failure
+    // (disk full, read-only, I/O error) the disk keeps the last committed state, the cache and
+    // the pending changes stay, the failure is logged once until a commit succeeds again, and
+    // the next Commit retries.
+    bool Commit();
+    bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
 
     // The database file; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return filePath_; }
@@ -74,14 +91,23 @@ private:
     void Close();
     const Value* Find(std::string_view key) const;
     bool Store(std::string_view key, Value value);
-    bool RunKeyStatement(sqlite3_stmt* statement, std::string_view key, const char* what);
+    bool WritePending(std::string* failure);
+    bool Step(sqlite3_stmt* statement, std::string* failure, const std::string& what);
 
     std::filesystem::path filePath_;
+    std::string vfs_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
     Cache cache_;
+    // Changes not yet committed: a value to write, or nullopt for a deletion.
+    std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> pending_;
+    bool deleteAllPending_ = false;
+    bool commitFailing_ = false;
+    mutable std::unordered_set<std::string> clampWarned_;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
+#include "engine/core/ContentPath.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -147,22 +148,15 @@ GlyphBitmap FontFace::Rasterize(char32_t codepoint, int pixelSize, int outlinePi
 }
 
 std::filesystem::path FontFace::DefaultFontFile() {
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return SystemFontFolder() / "DejaVuSans-Bold.ttf";
 }
 
 std::filesystem::path FontFace::ResolveFontFile(const std::filesystem::path& contentDir,
                                                 const std::string& contentPath) {
     if (contentPath.empty())
         return DefaultFontFile();
-    std::error_code ec;
-    std::filesystem::path inContent = contentDir / contentPath;
-    if (std::filesystem::is_regular_file(inContent, ec))
-        return inContent;
-    std::filesystem::path system = std::filesystem::path("/usr/share/fonts/truetype/dejavu") /
-                                   std::filesystem::path(contentPath).filename();
-    if (std::filesystem::is_regular_file(system, ec))
-        return system;
-    return DefaultFontFile();
+    std::string problem;
+    return engine::ResolveFontFile(contentDir, contentPath, problem).value_or(DefaultFontFile());
 }
 
 FontFace* GetFontFace(const std::filesystem::path& file) {

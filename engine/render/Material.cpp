@@ -8,7 +8,7 @@ RAGMERGE_REGISTER_ASSET(Material)
 
 void Material::Fields(FieldVisitor& v) {
     FIELD(v, color);
-    FIELD(v, texture);
+    FIELD_FILE(v, texture, ContentFile);
     FIELD(v, textureScale);
     FIELD(v, emission);
     FIELD(v, unlit);

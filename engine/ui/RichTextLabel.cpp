@@ -9,7 +9,7 @@ void RichTextLabel::Fields(FieldVisitor& v) {
     FIELD(v, text);
     FIELD(v, fontSize);
     FIELD(v, alignment);
-    FIELD(v, font);
+    FIELD_FILE(v, font, Font);
     FIELD(v, wordWrap);
     FIELD(v, spriteSheet);
 }

@@ -8,7 +8,7 @@ RAGMERGE_REGISTER_ASSET(Sprite)
 
 void Sprite::Fields(FieldVisitor& v) {
     Asset::Fields(v);
-    FIELD(v, texturePath);
+    FIELD_FILE(v, texturePath, ContentFile);
     FIELD(v, size);
     FIELD(v, textureRect);
     FIELD(v, border);

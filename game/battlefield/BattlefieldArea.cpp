@@ -8,8 +8,8 @@
 #include "engine/math/MathUtil.h"
 #include "engine/platform/Log.h"
 #include "game/battlefield/CharacterSpawner.h"
-#include "game/characters/Character.h"
 #include "game/characters/AIController.h"
+#include "game/characters/Character.h"
 #include "game/combat/Health.h"
 #include "game/core/GameData.h"
 #include "game/core/PoolManager.h"
@@ -37,8 +37,8 @@ bool FighterAlive(const Character& c) {
 struct GridSizeFields {
     glm::ivec2& size;
     void Fields(engine::FieldVisitor& v) {
-        engine::Field(v, "x", size.x);
-        engine::Field(v, "y", size.y);
+        v.Visit("x", size.x, engine::FieldRange{1, BattlefieldArea::kMaxGridSide});
+        v.Visit("y", size.y, engine::FieldRange{1, BattlefieldArea::kMaxGridSide});
     }
 };
 
@@ -55,13 +55,13 @@ void BattlefieldArea::Fields(engine::FieldVisitor& v) {
     // copying relies on.
     GridSizeFields grid{gridSize};
     engine::Field(v, "gridSize", grid);
-    FIELD(v, cellSize);
+    FIELD_RANGE(v, cellSize, 0.0, 100.0);
     FIELD(v, team);
 }
 
 void BattlefieldArea::CreateGrid() {
-    const int columns = std::max(0, gridSize.x);
-    const int rows = std::max(0, gridSize.y);
+    const int columns = std::clamp(gridSize.x, 0, kMaxGridSide);
+    const int rows = std::clamp(gridSize.y, 0, kMaxGridSide);
     const float w = cellSize.x;
     const float d = cellSize.z;
     const glm::vec3 origin = transform().position();

@@ -22,6 +22,8 @@ public:
     using BattlefieldCell = ::BattlefieldCell;
 
     // x = columns, y = rows.
+    // Content asks for 1 to this many columns and rows.
+    static constexpr int kMaxGridSide = 64;
     glm::ivec2 gridSize{1, 1};
     // x = column spacing, z = row spacing; y unused.
     glm::vec3 cellSize{1.0f, 1.0f, 1.0f};

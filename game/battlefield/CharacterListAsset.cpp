@@ -11,8 +11,8 @@ RAGMERGE_REGISTER_ASSET(CharacterListAsset)
 
 void CharacterListAsset::CharacterSetting::Fields(engine::FieldVisitor& v) {
     FIELD(v, character);
-    FIELD(v, moneyForKill);
-    FIELD(v, moneyForEachLevel);
+    FIELD_RANGE(v, moneyForKill, 0, 1000000);
+    FIELD_RANGE(v, moneyForEachLevel, 0, 1000000);
 }
 
 void CharacterListAsset::Fields(engine::FieldVisitor& v) {

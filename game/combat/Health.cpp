@@ -10,7 +10,7 @@ void Health::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, isAlive);
     FIELD(v, isImmortal);
-    FIELD(v, maxHealth);
+    FIELD_RANGE(v, maxHealth, 1.0, 1e9);
     FIELD(v, currentHealth);
     FIELD(v, team);
     FIELD(v, healthPercent);

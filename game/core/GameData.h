@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/core/Fields.h"
@@ -22,6 +23,7 @@ public:
     static GameData* Default() { return default_.Get(); }
     void Init() override { default_ = this; }
     void Fields(engine::FieldVisitor& v) override;
+    void OnLoaded() override;
 
     engine::Ref<Character> startCharacter;
     int moneyForStartCharacter = 10;
@@ -50,12 +52,16 @@ public:
     bool enableCreativeWinFail = false;
     int startMoney = 20;
 
-    // The price of the next fighter after `boughtCount` purchases, in 32-bit arithmetic that
-    // wraps: an absurd saved count gives an absurd price, never an overflow.
+    // Prices and money amounts of content stay within this.
+    static constexpr int kMaxPrice = 1'000'000'000;
+
+    // The price of the next fighter after `boughtCount` purchases, in 64-bit arithmetic clamped
+    // to [0, kMaxPrice]: no stored count makes it overflow or go negative.
     int PriceForPurchase(int boughtCount) const {
-        return static_cast<int>(static_cast<std::uint32_t>(moneyForStartCharacter) +
-                                static_cast<std::uint32_t>(moneyForEachAddedCharacter) *
-                                    static_cast<std::uint32_t>(boughtCount));
+        const std::int64_t count = std::max(0, boughtCount);
+        const std::int64_t price =
+            std::int64_t{moneyForStartCharacter} + std::int64_t{moneyForEachAddedCharacter} * count;
+        return static_cast<int>(std::clamp<std::int64_t>(price, 0, kMaxPrice));
     }
 
 private:

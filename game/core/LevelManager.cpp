@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
@@ -29,9 +30,20 @@ void LevelManager::Fields(engine::FieldVisitor& v) {
     FIELD(v, Levels);
 }
 
+void LevelManager::CheckContent() const {
+    if (Levels.empty())
+        throw engine::FieldProblem{"Levels", "the level list is empty: there is nothing to play"};
+    for (std::size_t i = 0; i < Levels.size(); ++i)
+        if (!Levels[i].LevelTemplate)
+            throw engine::FieldProblem{"Levels/" + std::to_string(i) + "/LevelTemplate",
+                                       "every level needs a template"};
+}
+
 void LevelManager::Awake() {
     editorMode = false;
-    SelectLevel(engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LAST_INDEX, 0), true);
+    const int last = std::max(0, static_cast<int>(Levels.size()) - 1);
+    SelectLevel(engine::PlayerPrefs::Current().GetIntInRange(PREFS_KEY_LAST_INDEX, 0, 0, last),
+                true);
 }
 
 void LevelManager::OnDestroy() {
@@ -49,7 +61,8 @@ int PlusOne(int value) {
 }  // namespace
 
 int LevelManager::CurrentLevelCount() const {
-    return PlusOne(engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LEVEL_ID, 0));
+    return PlusOne(engine::PlayerPrefs::Current().GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0,
+                                                                std::numeric_limits<int>::max()));
 }
 
 int LevelManager::GetCorrectedIndex(int levelIndex) {
@@ -58,7 +71,8 @@ int LevelManager::GetCorrectedIndex(int levelIndex) {
         return levelIndex >= 1 && levelIndex <= count - 1 ? levelIndex : 0;
 
     // A damaged store must not send the scripted sequence below the list.
-    const int completed = std::max(0, engine::PlayerPrefs::Current().GetInt(PREFS_KEY_LEVEL_ID, 0));
+    const int completed = engine::PlayerPrefs::Current().GetIntInRange(
+        PREFS_KEY_LEVEL_ID, 0, 0, std::numeric_limits<int>::max());
     if (completed <= count - 1)
         return completed;
     if (count < 2)
@@ -153,7 +167,8 @@ void LevelManager::RestartLevel() {
 void LevelManager::NextLevel() {
     SendComplete();
     engine::Prefs& prefs = engine::PlayerPrefs::Current();
-    prefs.SetInt(PREFS_KEY_LEVEL_ID, PlusOne(prefs.GetInt(PREFS_KEY_LEVEL_ID, 0)));
+    prefs.SetInt(PREFS_KEY_LEVEL_ID, PlusOne(prefs.GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0,
+                                                                 std::numeric_limits<int>::max())));
     SelectLevel(CurrentLevelIndex + 1, true);
     ++localCounter;
 }

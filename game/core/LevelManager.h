@@ -32,6 +32,7 @@ public:
     static LevelManager* Default() { return default_.Get(); }
 
     void Fields(engine::FieldVisitor& v) override;
+    void CheckContent() const override;
     void Awake() override;
     void OnDestroy() override;
 

@@ -11,10 +11,10 @@ RAGMERGE_REGISTER_COMPONENT(MoneyService)
 
 namespace {
 
-// A balance at the edge of the integer range stays there instead of wrapping.
+// A balance at the edge of the integer range stays there instead of wrapping, and is never
+// negative.
 int Saturate(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ void MoneyService::Start() {
 }
 
 int MoneyService::GetMoney() const {
-    return engine::PlayerPrefs::Current().GetInt(PREFS_KEY_MONEY, 0);
+    return engine::PlayerPrefs::Current().GetIntInRange(PREFS_KEY_MONEY, 0, 0,
+                                                        std::numeric_limits<int>::max());
 }
 
 void MoneyService::AddMoney(int count) {
@@ -43,10 +44,27 @@ void MoneyService::SpendMoney(int count) {
     OnMoneyChanged.Invoke();
 }
 
+namespace {
+
+int StartMoney() {
+    // Without a live configuration the asset defaults apply.
+    const GameData* data = GameData::Default();
+    return data != nullptr ? data->startMoney : GameData().startMoney;
+}
+
+}  // namespace
+
 void MoneyService::BankrotCheck() {
     if (GetMoney() > 0)
         return;
-    // Without a live configuration the asset defaults apply.
-    const GameData* data = GameData::Default();
-    AddMoney(data != nullptr ? data->startMoney : GameData().startMoney);
+    AddMoney(StartMoney());
+}
+
+void MoneyService::BankrotCheck(bool ownsFighter, int nextPrice) {
+    BankrotCheck();
+    const int money = GetMoney();
+    if (ownsFighter || money >= nextPrice)
+        return;
+    // The same top-up, or as much as the next fighter needs if that is more.
+    AddMoney(std::max(StartMoney(), nextPrice - money));
 }

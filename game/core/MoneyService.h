@@ -23,6 +23,9 @@ public:
     void SpendMoney(int count);
     // Tops up with the configured start money only when the balance is 0 or less.
     void BankrotCheck();
+    // The same, and a player who owns no fighter and cannot afford the next one (its price
+    // nextPrice) is topped up until they can: otherwise nothing could ever be bought or played.
+    void BankrotCheck(bool ownsFighter, int nextPrice);
 
     // Raised after every change of the balance.
     engine::Event<> OnMoneyChanged;

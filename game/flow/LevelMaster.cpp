@@ -6,9 +6,10 @@
 #include "engine/core/World.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/flow/BattleMaster.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/PartyManager.h"
 #include "game/flow/ui_camera/CameraBrain.h"
 #include "game/flow/ui_camera/CameraSystem.h"
 #include "game/flow/ui_main/UIManager.h"
@@ -92,6 +93,8 @@ void LevelMaster::OnBattleFinished(int idArea) {
     }
     if (ui != nullptr)
         ui->SetCurentState(UIState::Fail);
-    if (MoneyService* money = MoneyService::Default())
+    if (PartyManager* party = PartyManager::Default())
+        party->CheckNotStuck();
+    else if (MoneyService* money = MoneyService::Default())
         money->BankrotCheck();
 }

@@ -12,6 +12,7 @@
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MoneyService.h"
 #include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)
@@ -80,11 +81,12 @@ BattlefieldArea* PartyManager::CurrentPlayerBattlefield() {
 }
 
 int PartyManager::GetCharacterBuyCount() const {
-    return engine::PlayerPrefs::Current().GetInt(PREFS_BUY_COUNT, 0);
+    return engine::PlayerPrefs::Current().GetIntInRange(PREFS_BUY_COUNT, 0, 0, kMaxBuyCount);
 }
 
 void PartyManager::AddCharacterBuyCount() {
-    engine::PlayerPrefs::Current().SetInt(PREFS_BUY_COUNT, GetCharacterBuyCount() + 1);
+    engine::PlayerPrefs::Current().SetInt(PREFS_BUY_COUNT,
+                                          std::min(GetCharacterBuyCount() + 1, kMaxBuyCount));
 }
 
 void PartyManager::RemoveCharacterBuyCount() {
@@ -93,6 +95,19 @@ void PartyManager::RemoveCharacterBuyCount() {
 
 void PartyManager::Save() {
     SaveParty(CurrentPlayerBattlefield());
+}
+
+void PartyManager::CheckNotStuck() {
+    MoneyService* money = MoneyService::Default();
+    const GameData* data = GameData::Default();
+    if (money == nullptr || data == nullptr)
+        return;
+    const BattlefieldArea* area = CurrentPlayerBattlefield();
+    bool ownsFighter = false;
+    if (area != nullptr)
+        for (const BattlefieldCell& cell : area->cells)
+            ownsFighter = ownsFighter || (cell.hasCharacter && cell.character);
+    money->BankrotCheck(ownsFighter, data->PriceForPurchase(GetCharacterBuyCount()));
 }
 
 std::string PartyManager::PartyText(const BattlefieldArea& area) {
@@ -120,6 +135,8 @@ void PartyManager::LoadParty(BattlefieldArea* area) {
     if (area == nullptr)
         return;
     LoadPartyText(*area, engine::PlayerPrefs::Current().GetString(PREFS_PARTY, ""));
+    // A party text that could not be read must not leave the player with nothing to do.
+    CheckNotStuck();
 }
 
 void PartyManager::LoadPartyText(BattlefieldArea& area, const std::string& text) {

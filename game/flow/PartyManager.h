@@ -24,12 +24,16 @@ public:
     void Start() override;
     void OnDestroy() override;
 
+    // Stored counts are read within [0, kMaxBuyCount] and saturate there.
+    static constexpr int kMaxBuyCount = 1'000'000;
     int GetCharacterBuyCount() const;
     void AddCharacterBuyCount();
     // Never below 0.
     void RemoveCharacterBuyCount();
     // Saves the current level's player battlefield.
     void Save();
+    // The bankrupt check, told whether the player owns a fighter and what the next one costs.
+    void CheckNotStuck();
 
     // The party text of a battlefield, and the load of one into a battlefield. Pieces that
     // cannot be read, name a cell the grid does not have or a cell already taken, or a kind the

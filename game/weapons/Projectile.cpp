@@ -14,8 +14,8 @@ void Projectile::Fields(engine::FieldVisitor& v) {
     FIELD(v, rig);
     FIELD(v, mover);
     FIELD(v, specifier);
-    FIELD(v, damage);
-    FIELD(v, mass);
+    FIELD_RANGE(v, damage, 0.0, 1e6);
+    FIELD_RANGE(v, mass, 1e-3, 1e5);
 }
 
 const std::string& Projectile::PoolTag() const {

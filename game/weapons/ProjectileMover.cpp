@@ -8,7 +8,7 @@ RAGMERGE_REGISTER_COMPONENT(ProjectileMover)
 void ProjectileMover::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, rig);
-    FIELD(v, speed);
+    FIELD_RANGE(v, speed, 0.0, 1e4);
 }
 
 glm::vec3 ProjectileMover::GetVelocity() const {

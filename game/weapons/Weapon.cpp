@@ -11,9 +11,9 @@ void Weapon::Fields(engine::FieldVisitor& v) {
     FIELD(v, isFire);
     FIELD(v, isAutomatic);
     FIELD(v, shootPoint);
-    FIELD(v, damage);
-    FIELD(v, speed);
-    FIELD(v, fireRate);
+    FIELD_RANGE(v, damage, 0.0, 1e6);
+    FIELD_RANGE(v, speed, 0.0, 1e4);
+    FIELD_RANGE(v, fireRate, 1e-3, 1e3);
     FIELD(v, shootState);
 }
 

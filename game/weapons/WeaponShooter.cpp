@@ -13,11 +13,11 @@ RAGMERGE_REGISTER_COMPONENT(WeaponShooter)
 void WeaponShooter::Fields(engine::FieldVisitor& v) {
     Weapon::Fields(v);
     FIELD(v, projectile);
-    FIELD(v, delayBeforShoot);
-    FIELD(v, maxSpread);
-    FIELD(v, minSpread);
-    FIELD(v, spreadByShoot);
-    FIELD(v, spreadByTime);
+    FIELD_RANGE(v, delayBeforShoot, 0.0, 60.0);
+    FIELD_RANGE(v, maxSpread, 0.0, 180.0);
+    FIELD_RANGE(v, minSpread, 0.0, 180.0);
+    FIELD_RANGE(v, spreadByShoot, 0.0, 180.0);
+    FIELD_RANGE(v, spreadByTime, 0.0, 1e3);
 }
 
 bool WeaponShooter::CanShoot() {

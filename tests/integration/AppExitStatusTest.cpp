@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "engine/platform/InstanceLock.h"
 
 namespace {
 
@@ -75,6 +78,19 @@ TEST_F(AppExitStatus, UnwritableDataDirectoryIsAClearError) {
         RunApp("--headless --frames 3 --data-dir '" + (dir / "file" / "sub").string() + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find((dir / "file").string()), std::string::npos) << r.output;
+}
+
+TEST_F(AppExitStatus, SecondInstanceOnOneDataDirectoryNamesItAndTheRunningOne) {
+    std::string error;
+    auto running = engine::InstanceLock::Acquire(dir, &error);
+    ASSERT_NE(running, nullptr) << error;
+    RunResult r = RunApp("--headless --frames 3 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(dir.string()), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("process " + std::to_string(getpid())), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "the store is left alone";
+    running.reset();
+    EXPECT_EQ(RunApp("--headless --frames 3 --data-dir '" + dir.string() + "'").status, 0);
 }
 
 }  // namespace

@@ -130,4 +130,32 @@ TEST(Analytics, ProgramClockStartsBeforeMainAndNeverGoesBack) {
     EXPECT_GE(second, first);
 }
 
+TEST(Analytics, FileSinkRotatesAtTheSizeBoundKeepingOnePreviousFile) {
+    TempDir dir;
+    std::string error;
+    constexpr std::uint64_t kBound = 200;
+    auto sink = engine::FileAnalyticsSink::Open(dir.Path(), &error, Ticks({1.0}), kBound);
+    ASSERT_NE(sink, nullptr) << error;
+    for (int i = 0; i < 40; ++i) sink->LevelStarted(std::to_string(i));
+    std::string current = ReadFile(dir.Path() / "analytics.jsonl");
+    std::string previous = ReadFile(dir.Path() / "analytics.jsonl.1");
+    EXPECT_LE(current.size(), kBound);
+    EXPECT_LE(previous.size(), kBound);
+    EXPECT_GT(previous.size(), kBound / 2) << "the bound is used, not wasted";
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "analytics.jsonl.2"));
+    // Whole lines on both sides of the cut, and the newest report last.
+    for (const std::string& text : {current, previous}) {
+        for (const std::string& line : Lines(text))
+            EXPECT_NO_THROW(nlohmann::json::parse(line)) << line;
+    }
+    EXPECT_NE(Lines(current).back().find("\"39\""), std::string::npos);
+
+    // A reopened sink continues from the size on disk.
+    sink.reset();
+    sink = engine::FileAnalyticsSink::Open(dir.Path(), &error, Ticks({1.0}), kBound);
+    ASSERT_NE(sink, nullptr) << error;
+    for (int i = 0; i < 10; ++i) sink->LevelFailed();
+    EXPECT_LE(ReadFile(dir.Path() / "analytics.jsonl").size(), kBound);
+}
+
 }  // namespace

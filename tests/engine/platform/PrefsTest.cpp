@@ -183,9 +183,9 @@ TEST(Prefs, DeleteKeyAndDeleteAllPersist) {
     EXPECT_EQ(prefs->GetInt("after"), 1);
 }
 
-// The child reports each finished write through a pipe and is killed without warning right
-// after the parent has seen enough of them, often in the middle of its next write.
-TEST(Prefs, WriteIsDurableOnceTheSetterReturns) {
+// The child reports each finished commit through a pipe and is killed without warning right
+// after the parent has seen enough of them, often in the middle of its next commit.
+TEST(Prefs, CommitIsDurableAndWholeOnceItReturns) {
     TempDir dir;
     constexpr int kReported = 25;
     int fds[2];
@@ -197,7 +197,10 @@ TEST(Prefs, WriteIsDurableOnceTheSetterReturns) {
         std::string error;
         auto prefs = engine::Prefs::Open(dir.Path(), &error);
         for (int i = 1; prefs != nullptr; ++i) {
-            if (!prefs->SetInt("Coins", i) || !prefs->SetString("Party", std::to_string(i))) {
+            prefs->SetInt("Coins", i);
+            prefs->SetString("Party", std::to_string(i));
+            prefs->SetInt("Count", i);
+            if (!prefs->Commit()) {
                 break;
             }
             char tick = 1;
@@ -224,9 +227,53 @@ TEST(Prefs, WriteIsDurableOnceTheSetterReturns) {
     ASSERT_NE(prefs, nullptr);
     int coins = prefs->GetInt("Coins", -1);
     EXPECT_GE(coins, kReported);
-    // Each pair of writes commits separately: Party is the same value or one behind.
-    int party = std::stoi(prefs->GetString("Party", "-1"));
-    EXPECT_TRUE(party == coins || party == coins - 1) << party << " vs " << coins;
+    // The three writes of one round commit together.
+    EXPECT_EQ(prefs->GetString("Party", "-1"), std::to_string(coins));
+    EXPECT_EQ(prefs->GetInt("Count", -1), coins);
+}
+
+TEST(Prefs, ChangesReachTheDiskOnlyAtCommit) {
+    TempDir dir;
+    auto prefs = OpenOrFail(dir.Path());
+    ASSERT_NE(prefs, nullptr);
+    prefs->SetInt("a", 1);
+    prefs->SetString("b", "x");
+    EXPECT_TRUE(prefs->HasPendingChanges());
+    EXPECT_EQ(prefs->GetInt("a"), 1) << "reads see uncommitted writes";
+    {
+        // A second connection sees the disk.
+        auto other = OpenOrFail(dir.Path());
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(other->HasKey("a"));
+    }
+    EXPECT_TRUE(prefs->Commit());
+    EXPECT_FALSE(prefs->HasPendingChanges());
+    prefs->DeleteKey("a");
+    prefs->DeleteAll();
+    prefs->SetInt("c", 3);
+    EXPECT_TRUE(prefs->Commit());
+    EXPECT_TRUE(prefs->Commit()) << "nothing pending is a success";
+    auto reopened = OpenOrFail(dir.Path());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->KeyCount(), 1u);
+    EXPECT_EQ(reopened->GetInt("c"), 3);
+}
+
+TEST(Prefs, OutOfRangeIntIsClampedWithOneWarningNamingTheKey) {
+    auto prefs = engine::Prefs::OpenInMemory();
+    prefs->SetInt("Count", -7);
+    prefs->SetInt("Money", 5);
+    LogCapture log;
+    EXPECT_EQ(prefs->GetIntInRange("Count", 0, 0, 100), 0);
+    EXPECT_EQ(prefs->GetIntInRange("Count", 0, 0, 100), 0);
+    EXPECT_EQ(prefs->GetIntInRange("Money", 0, 0, 100), 5);
+    EXPECT_EQ(prefs->GetIntInRange("Missing", 42, 0, 100), 42);
+    prefs->SetString("Text", "12");
+    EXPECT_EQ(prefs->GetIntInRange("Text", 9, 0, 100), 9);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], HasSubstr("'Count'"));
+    EXPECT_THAT(log.Lines()[0], HasSubstr("-7"));
+    EXPECT_THAT(log.Lines()[0], HasSubstr("[0, 100]"));
 }
 
 void WriteForeignDatabase(const std::filesystem::path& file) {

@@ -173,6 +173,8 @@ TEST(SkyMaterial, GradientMeetsItsColoursAtTheHorizonAndThePoles) {
 TEST(Material, LoadsFromJsonAndBadFieldsAreNamed) {
     fs::path dir = fs::temp_directory_path() / ("ragmerge-material-" + std::to_string(::getpid()));
     fs::create_directories(dir / "materials");
+    fs::create_directories(dir / "sprites");
+    std::ofstream(dir / "sprites/x.png") << "a texture is named only if it is there";
     std::ofstream(dir / "materials/red.json")
         << R"({"$type": "Material", "color": [1, 0, 0, 1], "emission": [0.2, 0.1, 0, 1], "texture": "sprites/x.png"})";
     std::ofstream(dir / "materials/bad.json") << R"({"$type": "Material", "colour": [1, 0, 0, 1]})";

@@ -33,6 +33,7 @@ struct ContentDir {
 
 TEST(UIContent, PrefabLoadsFieldsEnumsAndReferences) {
     ContentDir dir;
+    dir.Write("sprites/panel.png", "a texture is named only if it is there");
     dir.Write("sprites/panel.json", R"({"$type": "Sprite", "texturePath": "sprites/panel.png",
         "size": [64, 32], "border": [8, 8, 8, 8], "pixelsPerUnit": 50})");
     dir.Write("prefabs/hud.json", R"({"name": "Hud", "components": [

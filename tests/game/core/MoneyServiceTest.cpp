@@ -52,7 +52,7 @@ TEST_F(MoneyServiceTest, BankruptCheckTopsUpOnlyZeroOrLess) {
         int after;
         int raised;
     };
-    for (Case c : {Case{0, 20, 1}, Case{-5, 15, 1}, Case{1, 1, 0}, Case{500, 500, 0}}) {
+    for (Case c : {Case{0, 20, 1}, Case{-5, 20, 1}, Case{1, 1, 0}, Case{500, 500, 0}}) {
         SCOPED_TRACE("balance " + std::to_string(c.balance));
         prefs().SetInt("MoneyCount", c.balance);
         changes = 0;

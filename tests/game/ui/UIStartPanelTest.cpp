@@ -144,6 +144,8 @@ TEST_F(UIAddCharacterButtonTest, BuyingNeedsThePriceInHand) {
         SCOPED_TRACE("money " + std::to_string(c.money) + " bought " + std::to_string(c.buyCount));
         prefs->DeleteAll();
         prefs->SetInt(PartyManager::PREFS_BUY_COUNT, c.buyCount);
+        // A fighter already owned, so being short of the price is no dead end.
+        prefs->SetString(PartyManager::PREFS_PARTY, "5.thrower_1,");
         ASSERT_NO_FATAL_FAILURE(Open(c.money));
         EXPECT_EQ(Label(), "ADD " + std::to_string(10 + 128 * c.buyCount) + " <sprite index=0>");
         EXPECT_EQ(AddButton().Interactable(), c.interactable);
@@ -156,13 +158,58 @@ TEST_F(UIAddCharacterButtonTest, BuyingNeedsThePriceInHand) {
     }
 }
 
-TEST_F(UIAddCharacterButtonTest, AnAbsurdSavedBuyCountWrapsThePriceLike32BitArithmetic) {
-    prefs->SetInt(PartyManager::PREFS_BUY_COUNT, 20'000'000);
-    ASSERT_NO_FATAL_FAILURE(Open(1000));
-    const int wrapped = static_cast<int>(10u + 128u * 20'000'000u);
-    EXPECT_EQ(panel->MoneyForCharacter(), wrapped);
-    EXPECT_EQ(AddButton().Money(), wrapped);
-    EXPECT_EQ(Label(), "ADD " + std::to_string(wrapped) + " <sprite index=0>");
+// A player who owns no fighter and cannot pay for one would have nothing left to do: the
+// bankrupt check tops them up to the price.
+TEST_F(UIAddCharacterButtonTest, OwningNoFighterAndShortOfThePriceIsToppedUpToIt) {
+    struct Case {
+        int money;
+        int buyCount;
+        int moneyAfterLoad;
+    };
+    const Case cases[] = {
+        {9, 0, 29},     // the plain top-up of 20 is enough
+        {10, 1, 138},   // a purchase whose fighter never reached the board
+        {0, 3, 394},    // bankrupt, and the plain top-up would not be enough
+        {500, 1, 500},  // can pay: nothing changes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("money " + std::to_string(c.money) + " bought " + std::to_string(c.buyCount));
+        prefs->DeleteAll();
+        prefs->SetInt(PartyManager::PREFS_BUY_COUNT, c.buyCount);
+        ASSERT_NO_FATAL_FAILURE(Open(c.money));
+        EXPECT_EQ(Money(), c.moneyAfterLoad);
+        EXPECT_TRUE(AddButton().Interactable());
+        TapAdd();
+        EXPECT_TRUE(area->GetCell(0)->hasCharacter);
+    }
+}
+
+// Stored counts outside the valid range (damage, or a hostile edit) read as the nearest bound:
+// the price never overflows, never goes negative and buying never pays.
+TEST_F(UIAddCharacterButtonTest, AbsurdSavedBuyCountsKeepThePriceSane) {
+    struct Case {
+        int stored;
+        int price;
+    };
+    const Case cases[] = {
+        {2147483647, 10 + 128 * PartyManager::kMaxBuyCount},
+        {16777216, 10 + 128 * PartyManager::kMaxBuyCount},
+        {-1, 10},
+        {-2147483647 - 1, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("stored " + std::to_string(c.stored));
+        prefs->DeleteAll();
+        prefs->SetInt(PartyManager::PREFS_BUY_COUNT, c.stored);
+        prefs->SetString(PartyManager::PREFS_PARTY, "5.thrower_1,");
+        ASSERT_NO_FATAL_FAILURE(Open(1000));
+        EXPECT_EQ(panel->MoneyForCharacter(), c.price);
+        EXPECT_EQ(Label(), "ADD " + std::to_string(c.price) + " <sprite index=0>");
+        const int before = Money();
+        TapAdd();
+        EXPECT_LE(Money(), before) << "buying never adds money";
+        EXPECT_GE(Money(), 0);
+    }
 }
 
 TEST_F(UIStartPanelTest, DesignerAidsFillTheBoardWithoutSpending) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// One running game per data directory: an advisory lock on <dataDir>/ragmerge.lock, held for the
+// object's life and released by the system when the process ends however it ends. The file
+// holds the holder's process id, for the message a second instance gives.
+class InstanceLock {
+public:
+    static constexpr const char* kFileName = "ragmerge.lock";
+
+    // Null with a message naming the directory (and the running instance's process id when it
+    // can be read) when another process holds the lock or the file cannot be made.
+    static std::unique_ptr<InstanceLock> Acquire(const std::filesystem::path& dataDir,
+                                                 std::string* error);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+private:
+    explicit InstanceLock(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+}  // namespace engine
