@@ -31,7 +31,13 @@ bool ParseWhole(std::string_view text, T* out) {
 }
 
 std::string Quote(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 class Parser {

@@ -23,7 +23,14 @@ void SetError(std::string* error, std::string message) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
+    const std::string text = path.string();
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::optional<std::string> PasswordHome() {
