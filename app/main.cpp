@@ -1,8 +1,36 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "app/App.h"
+#include "engine/core/ContentReference.h"
 #include "engine/platform/CommandLine.h"
+
+namespace {
+
+int DescribeContent(const engine::AppOptions& options) {
+    const std::string text = engine::DescribeContentTypes();
+    if (!options.describeContentFile) {
+        std::cout << text;
+        return std::cout.good() ? 0 : 1;
+    }
+    const std::filesystem::path& file = *options.describeContentFile;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out)
+        out << text;
+    if (out)
+        out.close();
+    if (!out) {
+        std::cerr << "ragmerge: cannot write '" << file.string() << "': " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
@@ -14,5 +42,7 @@ int main(int argc, char** argv) {
         std::cout << engine::Usage(argv[0]);
         return 0;
     }
+    if (parsed.options.describeContent)
+        return DescribeContent(parsed.options);
     return ragmerge::RunApp(parsed.options);
 }

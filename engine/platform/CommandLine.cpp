@@ -128,6 +128,18 @@ private:
         if (name == "--help") {
             return Error(name, "takes no value");
         }
+        if (name == "--describe-content") {
+            // The file is optional: without one the reference goes to stdout.
+            options->describeContent = true;
+            if (inlineValue || (index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
+                                !std::string_view(argv_[index_ + 1]).starts_with("--"))) {
+                if (!Value(name, inlineValue, &value)) {
+                    return false;
+                }
+                options->describeContentFile = std::filesystem::path(value);
+            }
+            return true;
+        }
         if (name == "--data-dir") {
             if (!Value(name, inlineValue, &value)) {
                 return false;

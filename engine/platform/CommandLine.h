@@ -22,6 +22,9 @@ struct AppOptions {
     std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
     bool fullscreen = false;
     bool help = false;
+    // Write the content reference (Markdown) instead of running: to the file, or to stdout.
+    bool describeContent = false;
+    std::optional<std::filesystem::path> describeContentFile;
 };
 
 struct ParseResult {
