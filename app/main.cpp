@@ -7,6 +7,11 @@
 #include "app/App.h"
 #include "engine/core/ContentReference.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/ContentDirectory.h"
+
+#ifndef RAGMERGE_INSTALLED_CONTENT
+#define RAGMERGE_INSTALLED_CONTENT "../share/ragmerge/content"
+#endif
 
 namespace {
 
@@ -30,6 +35,22 @@ int DescribeContent(const engine::AppOptions& options) {
     return 0;
 }
 
+// The content folder beside the program, when --content did not name one.
+bool ResolveContent(engine::AppOptions& options, const char* argv0) {
+    if (options.contentDir)
+        return true;
+    engine::ContentSearch search =
+        engine::FindContentDirectory(engine::CurrentExecutable(argv0), RAGMERGE_INSTALLED_CONTENT);
+    if (search.found) {
+        options.contentDir = *search.found;
+        return true;
+    }
+    std::cerr << "ragmerge: cannot find the content folder; looked in:\n";
+    for (const auto& folder : search.tried) std::cerr << "  " << folder.string() << "\n";
+    std::cerr << "pass --content DIR\n";
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,5 +65,7 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.describeContent)
         return DescribeContent(parsed.options);
+    if (!ResolveContent(parsed.options, argv[0]))
+        return 1;
     return ragmerge::RunApp(parsed.options);
 }

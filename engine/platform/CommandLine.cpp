@@ -5,10 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef RAGMERGE_CONTENT_DIR
-#define RAGMERGE_CONTENT_DIR "content"
-#endif
-
 namespace engine {
 namespace {
 
@@ -46,7 +42,6 @@ public:
 
     ParseResult Run() {
         ParseResult result;
-        result.options.contentDir = RAGMERGE_CONTENT_DIR;
         for (index_ = 1; index_ < argc_; ++index_) {
             if (argv_[index_] == nullptr) {
                 break;
@@ -124,6 +119,9 @@ private:
         }
         if (name == "--fullscreen") {
             return Flag(name, inlineValue, &options->fullscreen);
+        }
+        if (name == "--verbose") {
+            return Flag(name, inlineValue, &options->verbose);
         }
         if (name == "--help") {
             return Error(name, "takes no value");
@@ -236,17 +234,27 @@ std::string Usage(const char* program) {
            " [options]\n"
            "  --data-dir DIR     where prefs and analytics are kept\n"
            "                     (default $XDG_DATA_HOME/ragmerge or ~/.local/share/ragmerge)\n"
-           "  --content DIR      content folder (default " RAGMERGE_CONTENT_DIR
-           ")\n"
+           "  --content DIR      content folder (default: the installed data folder\n"
+           "                     ../share/ragmerge/content, else content/ of the source tree\n"
+           "                     the program was built in)\n"
            "  --seed N           random seed, 0..4294967295\n"
            "  --frames N         quit after N frames (N > 0)\n"
-           "  --seconds S        quit after S seconds (S > 0)\n"
+           "  --seconds S        quit after S seconds of game time (S > 0; slow motion\n"
+           "                     stretches it in real time)\n"
+           "                     Without either, a headless run stops after " +
+           std::to_string(kDefaultHeadlessFrames) +
+           " frames\n"
+           "                     (5 s of game time) and a window runs until closed.\n"
            "  --headless         run without window and sound\n"
            "  --autoplay         play by itself through the input path\n"
            "  --mute             no sound effects and no music this run (settings unchanged)\n"
            "  --screenshot FILE  save a PNG of the last frame to FILE\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"
+           "  --verbose          let the sound and graphics libraries print their own messages\n"
+           "  --describe-content [FILE]\n"
+           "                     write the content format reference (Markdown) to FILE or\n"
+           "                     standard output, and exit\n"
            "  -h, --help         show this help\n"
            "Options take their value as '--opt value' or '--opt=value'.\n";
 }

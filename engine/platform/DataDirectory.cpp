@@ -118,4 +118,23 @@ bool EnsureWritableDirectory(const std::filesystem::path& directory, std::string
     return true;
 }
 
+bool CheckFileWritable(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        SetError(error, Quoted(file) + ": " + std::strerror(EISDIR));
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    // No O_TRUNC: a check must not empty a file that the run would only replace at its end.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, Quoted(file) + ": " + std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    if (!existed)
+        ::unlink(file.c_str());
+    return true;
+}
+
 }  // namespace engine

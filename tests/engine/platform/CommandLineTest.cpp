@@ -20,8 +20,8 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     engine::ParseResult result = Parse({});
     ASSERT_TRUE(result.ok) << result.error;
     const engine::AppOptions& o = result.options;
-    EXPECT_EQ(o.contentDir, RAGMERGE_CONTENT_DIR);
-    EXPECT_FALSE(o.dataDir || o.seed || o.frames || o.seconds || o.screenshot || o.size);
+    EXPECT_FALSE(o.contentDir || o.dataDir || o.seed || o.frames || o.seconds || o.screenshot ||
+                 o.size);
     EXPECT_FALSE(o.headless || o.autoplay || o.fullscreen || o.help);
     EXPECT_TRUE(engine::ParseCommandLine(0, static_cast<char**>(nullptr)).ok);
 }
@@ -35,7 +35,7 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
     const Case cases[] = {
         {{"--data-dir", "/d"}, [](auto& o) { return o.dataDir == "/d"; }},
         {{"--data-dir=/d=x"}, [](auto& o) { return o.dataDir == "/d=x"; }},
-        {{"--content", "c"}, [](auto& o) { return o.contentDir == "c"; }},
+        {{"--content", "c"}, [](auto& o) { return o.contentDir == std::filesystem::path("c"); }},
         {{"--seed=0"}, [](auto& o) { return o.seed == 0u; }},
         {{"--seed", "4294967295"}, [](auto& o) { return o.seed == 4294967295u; }},
         {{"--frames", "1"}, [](auto& o) { return o.frames == 1; }},
