@@ -34,8 +34,9 @@ update_lists() {
   waited=0
   log="$(mktemp)"
   while :; do
-    if $SUDO apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" update 2>"$log"; then
-      cat "$log" >&2
+    # The C locale keeps the lock message greppable.
+    if $SUDO env LC_ALL=C apt-get -o DPkg::Lock::Timeout="$LOCK_WAIT_SECONDS" update >"$log" 2>&1; then
+      cat "$log"
       rm -f "$log"
       return 0
     fi
