@@ -56,7 +56,8 @@ TEST_F(AppRun, SummaryLineUsesSingularsAndPlainWords) {
     app_test::RunResult played = RunGame("--headless --autoplay --frames 2" + DataDir("played"));
     EXPECT_EQ(played.status, 0) << played.output;
     EXPECT_NE(played.output.find("ragmerge: 2 frames, 0.03 s of game time, 0 fighters bought, 0 "
-                                 "merges, 0 battles started, 0 result screens closed\n"),
+                                 "merges, 0 battles started, 0 result screens closed, 0 levels "
+                                 "completed, 0 coins earned\n"),
               std::string::npos)
         << played.output;
 }
