@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <optional>
 
 #include "app/RunSettings.h"
+#include "app/RunSummary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/core/ContentLoader.h"
@@ -19,6 +22,7 @@
 #include "engine/platform/InstanceLock.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
+#include "engine/platform/QuietStderr.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -34,7 +38,6 @@ namespace {
 
 constexpr const char* kMainScene = "scenes/main.json";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-constexpr int kDefaultHeadlessFrames = 300;
 const glm::ivec2 kWindowSize{540, 960};
 
 bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
@@ -54,12 +57,21 @@ std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
     return glm::ivec2(options.size->first, options.size->second);
 }
 
-// Runs the frames of a headless run; with a screenshot the last frame is drawn offscreen.
+// True when the next tick of `world` reaches `end` in game time. The tick's step is fixed by the
+// time scale before it runs, so the last frame is known in advance even in slow motion.
+bool NextTickReaches(const engine::World& world, double end) {
+    const engine::Time& time = world.time();
+    const float unscaled = std::clamp(kHeadlessFrameSeconds, 0.0f, time.maximumDeltaTime);
+    const float step = unscaled * std::max(0.0f, time.timeScale);
+    return time.timeExact + static_cast<double>(step) >= end;
+}
+
+// Runs the frames of a headless run. Only the last frame is ever seen, so only it is drawn (into
+// the offscreen context, for the screenshot).
 int RunHeadless(const engine::AppOptions& options, engine::World& world,
                 engine::OffscreenContext* offscreen, engine::GlDevice* device,
                 const std::function<void()>& beforeFrame) {
     auto& renderer = world.GetSystem<engine::Renderer>();
-    // Only the last frame is ever seen, so only it is drawn.
     auto tick = [&](bool last) {
         renderer.SetDevice(last ? device : nullptr);
         if (last && offscreen != nullptr)
@@ -68,17 +80,15 @@ int RunHeadless(const engine::AppOptions& options, engine::World& world,
         world.Tick(kHeadlessFrameSeconds);
     };
     if (options.seconds) {
-        // Scaled time makes the last frame unknowable in advance: every frame is drawn.
         const double end = world.time().timeExact + *options.seconds - 1e-6;
         int guard = 0;
-        while (world.time().timeExact < end && guard++ < 10'000'000) tick(true);
+        while (world.time().timeExact < end && guard++ < 10'000'000)
+            tick(NextTickReaches(world, end));
     } else {
-        int frames = options.frames.value_or(kDefaultHeadlessFrames);
+        int frames = options.frames.value_or(engine::kDefaultHeadlessFrames);
         for (int i = 0; i < frames; ++i) tick(i + 1 == frames);
     }
     renderer.SetDevice(nullptr);
-    std::cout << "ragmerge: ran " << world.time().frameCount << " frames, " << world.time().time
-              << " s of game time\n";
     if (options.screenshot && offscreen != nullptr &&
         !SaveScreenshot(*options.screenshot, offscreen->size()))
         return 1;
@@ -96,7 +106,8 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     bool running = true, overlay = false, screenshotKey = false;
     int screenshotCount = 0;
     double last = engine::GameWindow::Now();
-    const double start = last;
+    // Like a headless run, --seconds counts game time.
+    const double end = world.time().timeExact + options.seconds.value_or(0.0) - 1e-6;
     double frameTimeAverage = 1.0 / 60.0;
     int frames = 0;
     while (running) {
@@ -152,7 +163,7 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         world.Tick(delta);
         ++frames;
         bool done = (options.frames && frames >= *options.frames) ||
-                    (options.seconds && now - start >= *options.seconds);
+                    (options.seconds && world.time().timeExact >= end);
         if (screenshotKey) {
             screenshotKey = false;
             std::filesystem::path file =
@@ -174,9 +185,27 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     return 0;
 }
 
+// What the run did, one named count a line.
+RunSummary Summary(const engine::World& world, const Autoplayer* player) {
+    RunSummary summary;
+    summary.Count(world.time().frameCount, "frame", "frames");
+    summary.Seconds(world.time().timeExact, "of game time");
+    if (player != nullptr) {
+        summary.Count(player->purchases(), "fighter bought", "fighters bought");
+        summary.Count(player->merges(), "merge", "merges");
+        summary.Count(player->battlesStarted(), "battle started", "battles started");
+        summary.Count(player->resultsPressed(), "result screen closed", "result screens closed");
+        summary.Count(player->levelsCompleted(), "level completed", "levels completed");
+        summary.Count(player->moneyEarned(), "coin earned", "coins earned");
+    }
+    return summary;
+}
+
 }  // namespace
 
 int RunApp(const engine::AppOptions& options) {
+    if (!options.verbose)
+        engine::QuietStderr::QuietLibraryLogs();
     std::string error;
     std::filesystem::path dataDir = engine::ResolveDataDirectory(options.dataDir);
     if (!engine::EnsureWritableDirectory(dataDir, &error)) {
@@ -203,6 +232,13 @@ int RunApp(const engine::AppOptions& options) {
         return 1;
     }
     engine::Analytics::SetSink(analytics.get());
+    // A run can be long: a screenshot that could not be saved is reported before it, not after.
+    if (options.screenshot && !engine::CheckFileWritable(*options.screenshot, &error)) {
+        std::cerr << "ragmerge: cannot save the screenshot: " << error << "\n";
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+        return 1;
+    }
 
     // The window, or else (headless, or no display) an offscreen context when a screenshot is
     // wanted. GL objects must go before their context, so the order of these matters.
@@ -215,34 +251,46 @@ int RunApp(const engine::AppOptions& options) {
         engine::WindowOptions wo;
         wo.size = RequestedSize(options).value_or(kWindowSize);
         wo.fullscreen = options.fullscreen;
-        window = engine::GameWindow::Open(wo, error);
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            window = engine::GameWindow::Open(wo, error);
+        }
         if (!window)
             std::cerr << "ragmerge: " << error << "; running headless\n";
     }
     if (!window && options.screenshot) {
-        offscreen =
-            engine::OffscreenContext::Create(RequestedSize(options).value_or(kWindowSize), error);
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            offscreen = engine::OffscreenContext::Create(
+                RequestedSize(options).value_or(kWindowSize), error);
+        }
         if (!offscreen) {
             std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
             status = 1;
         }
     }
     if (status == 0 && (window || offscreen)) {
-        device = engine::GlDevice::Create(error);
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            device = engine::GlDevice::Create(error);
+        }
         if (!device) {
             std::cerr << "ragmerge: " << error << "\n";
             status = 1;
         }
     }
     if (status == 0 && window) {
-        sound = engine::OpenAlDevice::Open(error);
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            sound = engine::OpenAlDevice::Open(error);
+        }
         if (!sound)
             std::cerr << "ragmerge: " << error << "; running without sound\n";
     }
 
     if (status == 0) {
         engine::WorldSettings settings;
-        settings.contentDir = options.contentDir;
+        settings.contentDir = options.contentDir.value_or("content");
         settings.seed = options.seed.value_or(1);
         if (window)
             settings.screenSize = window->drawableSize();
@@ -252,6 +300,8 @@ int RunApp(const engine::AppOptions& options) {
             settings.screenSize = *size;
         engine::World world(settings);
         world.SetScreenSize(settings.screenSize);
+        // Analytics lines carry the game time too, which two runs of one seed share.
+        analytics->SetGameClock([&world] { return world.time().timeExact; });
         if (sound)
             world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
         SoundSettings::SetSessionMute(options.mute);
@@ -280,19 +330,14 @@ int RunApp(const engine::AppOptions& options) {
                 // Headless: a fixed real delta keeps runs with one seed identical.
                 status = RunHeadless(options, world, offscreen.get(), device.get(), beforeFrame);
             }
-            if (player) {
-                std::cout << "ragmerge: autoplay bought " << player->purchases() << ", merged "
-                          << player->merges() << ", started " << player->battlesStarted()
-                          << " battles, pressed " << player->resultsPressed()
-                          << " results, completed " << player->levelsCompleted()
-                          << " levels, earned " << player->moneyEarned() << " money\n";
-            }
+            std::cout << Summary(world, player.get()).Line() << "\n";
             if ((!window || player) && SoundHolder::Default() != nullptr)
                 std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary()
                           << "\n";
         }
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
+        analytics->SetGameClock({});
     }
     device.reset();
     sound.reset();

@@ -1,8 +1,57 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "app/App.h"
+#include "engine/core/ContentReference.h"
 #include "engine/platform/CommandLine.h"
+#include "engine/platform/ContentDirectory.h"
+
+#ifndef RAGMERGE_INSTALLED_CONTENT
+#define RAGMERGE_INSTALLED_CONTENT "../share/ragmerge/content"
+#endif
+
+namespace {
+
+int DescribeContent(const engine::AppOptions& options) {
+    const std::string text = engine::DescribeContentTypes();
+    if (!options.describeContentFile) {
+        std::cout << text;
+        return std::cout.good() ? 0 : 1;
+    }
+    const std::filesystem::path& file = *options.describeContentFile;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out)
+        out << text;
+    if (out)
+        out.close();
+    if (!out) {
+        std::cerr << "ragmerge: cannot write '" << file.string() << "': " << std::strerror(errno)
+                  << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// The content folder beside the program, when --content did not name one.
+bool ResolveContent(engine::AppOptions& options, const char* argv0) {
+    if (options.contentDir)
+        return true;
+    engine::ContentSearch search =
+        engine::FindContentDirectory(engine::CurrentExecutable(argv0), RAGMERGE_INSTALLED_CONTENT);
+    if (search.found) {
+        options.contentDir = *search.found;
+        return true;
+    }
+    std::cerr << "ragmerge: cannot find the content folder; looked in:\n";
+    for (const auto& folder : search.tried) std::cerr << "  " << folder.string() << "\n";
+    std::cerr << "pass --content DIR\n";
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
@@ -14,5 +63,9 @@ int main(int argc, char** argv) {
         std::cout << engine::Usage(argv[0]);
         return 0;
     }
+    if (parsed.options.describeContent)
+        return DescribeContent(parsed.options);
+    if (!ResolveContent(parsed.options, argv[0]))
+        return 1;
     return ragmerge::RunApp(parsed.options);
 }

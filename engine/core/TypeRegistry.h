@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +26,8 @@ public:
 
     const TypeInfo& Add(TypeInfo info);
     const TypeInfo* Find(std::string_view name) const;
+    // Every registered type, sorted by name.
+    std::vector<const TypeInfo*> All() const;
 
 private:
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> types_;

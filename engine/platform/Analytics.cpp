@@ -117,6 +117,9 @@ void FileAnalyticsSink::Write(const char* event, const std::string* level) {
         object["level"] = *level;
     }
     object["t"] = RoundedSeconds(clock_);
+    if (gameClock_) {
+        object["game_t"] = RoundedSeconds(gameClock_);
+    }
     // Invalid UTF-8 in the level text is replaced rather than thrown on.
     std::string line = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     line += '\n';

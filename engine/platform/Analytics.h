@@ -36,7 +36,8 @@ public:
 // Appends one JSON object a line to <dataDir>/analytics.jsonl, keys in the order event, level
 // (level_started only), t:
 //   {"event":"level_started","level":"1","t":12.5}
-// t is seconds from the clock (by default since program start), rounded to microseconds. Each
+// t is seconds from the clock (by default since program start), rounded to microseconds. With a
+// game clock set, game_t follows t: the world's game time, equal in two runs of one seed. Each
 // line reaches the file with a single append write before the call returns, so lines from a
 // killed process are whole. A line that would take the file past the size bound first moves it
 // to analytics.jsonl.1 (replacing the previous one), so the two files stay within twice the bound.
@@ -62,6 +63,8 @@ public:
     void LevelCompleted() override;
 
     const std::filesystem::path& FilePath() const { return filePath_; }
+    // Set (or clear with an empty clock) from the thread that reports, while no report is made.
+    void SetGameClock(SecondsClock gameClock) { gameClock_ = std::move(gameClock); }
 
 private:
     FileAnalyticsSink(int fd, std::filesystem::path filePath, SecondsClock clock,
@@ -75,6 +78,7 @@ private:
     std::uint64_t size_;
     std::filesystem::path filePath_;
     SecondsClock clock_;
+    SecondsClock gameClock_;
     std::mutex mutex_;
     bool reportedFailure_ = false;
 };

@@ -7,10 +7,6 @@
 #include <string_view>
 #include <system_error>
 
-#ifndef RAGMERGE_CONTENT_DIR
-#define RAGMERGE_CONTENT_DIR "content"
-#endif
-
 namespace engine {
 namespace {
 
@@ -33,7 +29,7 @@ bool ParseWhole(std::string_view text, T* out) {
 }
 
 std::string Quote(std::string_view text) {
-    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on "'" + std::string(text).
+    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
     std::string quoted;
     quoted.reserve(text.size() + 2);
     quoted += '\'';
@@ -48,7 +44,6 @@ public:
 
     ParseResult Run() {
         ParseResult result;
-        result.options.contentDir = RAGMERGE_CONTENT_DIR;
         for (index_ = 1; index_ < argc_; ++index_) {
             if (argv_[index_] == nullptr) {
                 break;
@@ -127,8 +122,23 @@ private:
         if (name == "--fullscreen") {
             return Flag(name, inlineValue, &options->fullscreen);
         }
+        if (name == "--verbose") {
+            return Flag(name, inlineValue, &options->verbose);
+        }
         if (name == "--help") {
             return Error(name, "takes no value");
+        }
+        if (name == "--describe-content") {
+            // The file is optional: without one the reference goes to stdout.
+            options->describeContent = true;
+            if (inlineValue || (index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
+                                !std::string_view(argv_[index_ + 1]).starts_with("--"))) {
+                if (!Value(name, inlineValue, &value)) {
+                    return false;
+                }
+                options->describeContentFile = std::filesystem::path(value);
+            }
+            return true;
         }
         if (name == "--data-dir") {
             if (!Value(name, inlineValue, &value)) {
@@ -252,11 +262,17 @@ std::string Usage(const char* program) {
            " [options]\n"
            "  --data-dir DIR     where prefs and analytics are kept\n"
            "                     (default $XDG_DATA_HOME/ragmerge or ~/.local/share/ragmerge)\n"
-           "  --content DIR      content folder (default " RAGMERGE_CONTENT_DIR
-           ")\n"
+           "  --content DIR      content folder (default: the installed data folder\n"
+           "                     ../share/ragmerge/content, else content/ of the source tree\n"
+           "                     the program was built in)\n"
            "  --seed N           random seed, 0..4294967295\n"
            "  --frames N         quit after N frames (N > 0)\n"
-           "  --seconds S        quit after S seconds (S > 0)\n"
+           "  --seconds S        quit after S seconds of game time (S > 0; slow motion\n"
+           "                     stretches it in real time)\n"
+           "                     Without either, a headless run stops after " +
+           std::to_string(kDefaultHeadlessFrames) +
+           " frames\n"
+           "                     (5 s of game time) and a window runs until closed.\n"
            "  --headless         run without window and sound\n"
            "  --autoplay         play by itself through the input path\n"
            "  --mute             no sound effects and no music this run (settings unchanged)\n"
@@ -266,6 +282,10 @@ std::string Usage(const char* program) {
            "  --scene NAME       play scenes/NAME.json (e.g. testbench) instead of the main scene\n"
            "  --set KEY=VALUE    override a configuration field for this run (repeatable),\n"
            "                     e.g. --set enableCreativeMerge=true\n"
+           "  --verbose          let the sound and graphics libraries print their own messages\n"
+           "  --describe-content [FILE]\n"
+           "                     write the content format reference (Markdown) to FILE or\n"
+           "                     standard output, and exit\n"
            "  -h, --help         show this help\n"
            "Options take their value as '--opt value' or '--opt=value'.\n";
 }

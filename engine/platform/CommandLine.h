@@ -9,25 +9,32 @@
 
 namespace engine {
 
+// A headless run without --frames or --seconds stops after this many frames of 1/60 s.
+constexpr int kDefaultHeadlessFrames = 300;
+
 // What the ragmerge executable was asked to do. Unset optionals mean "the default".
 struct AppOptions {
     std::optional<std::filesystem::path> dataDir;
-    std::filesystem::path contentDir;  // defaults to the repository's content/ folder
+    std::optional<std::filesystem::path> contentDir;  // unset: found beside the program
     std::optional<uint32_t> seed;
     std::optional<int> frames;      // > 0
-    std::optional<double> seconds;  // > 0, finite
+    std::optional<double> seconds;  // > 0, finite; game time, windowed or headless
     bool headless = false;
     bool autoplay = false;
     bool mute = false;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
     bool fullscreen = false;
+    bool verbose = false;  // library messages (sound, graphics) are shown, not silenced
     bool help = false;
     // "--scene NAME": the scene scenes/NAME.json instead of the main one; letters, digits, '_'
     // and '-' only, so it can only name a scene.
     std::optional<std::string> scene;
     // "--set KEY=VALUE", in the order given (each may repeat); what a key names is the game's.
     std::vector<std::pair<std::string, std::string>> settings;
+    // Write the content reference (Markdown) instead of running: to the file, or to stdout.
+    bool describeContent = false;
+    std::optional<std::filesystem::path> describeContentFile;
 };
 
 struct ParseResult {

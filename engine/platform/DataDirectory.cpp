@@ -23,7 +23,14 @@ void SetError(std::string* error, std::string message) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
+    const std::string text = path.string();
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::optional<std::string> PasswordHome() {
@@ -108,6 +115,25 @@ bool EnsureWritableDirectory(const std::filesystem::path& directory, std::string
                             " is not writable: " + std::strerror(writeErrno));
         return false;
     }
+    return true;
+}
+
+bool CheckFileWritable(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        SetError(error, Quoted(file) + ": " + std::strerror(EISDIR));
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    // No O_TRUNC: a check must not empty a file that the run would only replace at its end.
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, Quoted(file) + ": " + std::strerror(errno));
+        return false;
+    }
+    ::close(fd);
+    if (!existed)
+        ::unlink(file.c_str());
     return true;
 }
 

@@ -26,4 +26,8 @@ std::filesystem::path ResolveDataDirectory(std::optional<std::filesystem::path> 
 // returns false and, if error is not null, writes a message naming the directory and the reason.
 bool EnsureWritableDirectory(const std::filesystem::path& directory, std::string* error);
 
+// Proves `file` can be created or overwritten now, by opening it for writing; a file that did not
+// exist is removed again. On failure returns false and writes "'file': reason" to error.
+bool CheckFileWritable(const std::filesystem::path& file, std::string* error);
+
 }  // namespace engine

@@ -27,7 +27,14 @@ constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
+    const std::string text = path.string();
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string DbMessage(sqlite3* db, int rc) {

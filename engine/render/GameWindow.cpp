@@ -42,11 +42,20 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen)
+    glm::ivec2 size = options.size;
+    int position = SDL_WINDOWPOS_CENTERED;
+    SDL_DisplayMode desktop{};
+    if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Without a window manager nobody resizes the window to the screen, yet SDL then reports
+        // the screen's size as the drawable's: made at the screen's size, the window is that big.
+        if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+            size = {desktop.w, desktop.h};
+            position = 0;
+        }
+    }
     w->impl_->window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.x, options.size.y, flags);
+        SDL_CreateWindow(options.title.c_str(), position, position, size.x, size.y, flags);
     if (w->impl_->window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;

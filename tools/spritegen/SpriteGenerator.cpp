@@ -199,6 +199,21 @@ Image FailMark() {
     return im;
 }
 
+// The desktop icon (installed beside the .desktop file): the coin on a rounded tile.
+Image Icon() {
+    Image im(256, 256);
+    im.Fill([](float x, float y) { return RoundedBox(x, y, 128, 128, 124, 124, 48); },
+            {0.16f, 0.36f, 0.75f, 1});
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 132, 92); }, {0, 0, 0, 0.25f});
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 124, 92); }, {0.80f, 0.52f, 0.08f, 1});
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 124, 76); }, {1.00f, 0.80f, 0.18f, 1});
+    im.Fill([](float x, float y) { return Circle(x, y, 128, 124, 55); }, {0.95f, 0.68f, 0.12f, 1});
+    im.Fill([](float x, float y) { return RoundedBox(x, y, 128, 124, 12, 36, 9); },
+            {1.0f, 0.86f, 0.35f, 1});
+    im.Fill([](float x, float y) { return Circle(x, y, 98, 92, 13); }, {1, 1, 0.9f, 0.7f});
+    return im;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,6 +232,7 @@ int main(int argc, char** argv) {
     for (int tier = 1; tier <= 9; ++tier)
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     entries.push_back({"fail_mark.png", FailMark()});
+    entries.push_back({"icon.png", Icon()});
     for (const Entry& e : entries) {
         if (!e.image.Save(out / e.name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / e.name).string().c_str());

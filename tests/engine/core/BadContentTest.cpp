@@ -232,6 +232,11 @@ TEST_P(BadContent, AnswersWithOneMessageNamingFilePathAndField) {
     world->Tick(1.0f / 60.0f);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Content, BadContent, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<BadCase>& info) {
                              return std::string(info.param.name);

@@ -90,6 +90,11 @@ TEST_P(CoroutineWait, ResumesOnTheFrameTheWaitEnds) {
     EXPECT_EQ(Joined(), expected);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Coroutine, CoroutineWait,
     testing::Values(WaitCase{"ScaledAtNormalSpeed", 1.0f, false, 0.5, 30},

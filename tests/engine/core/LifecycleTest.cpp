@@ -267,6 +267,11 @@ TEST_P(LifecycleOrder, CallsHooksInOrder) {
     EXPECT_EQ(Joined(), GetParam().expected);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const CallOrderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Lifecycle, LifecycleOrder, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<CallOrderCase>& info) {
                              return std::string(info.param.name);

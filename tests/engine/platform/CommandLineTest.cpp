@@ -20,8 +20,8 @@ TEST(CommandLine, DefaultsWithoutArguments) {
     engine::ParseResult result = Parse({});
     ASSERT_TRUE(result.ok) << result.error;
     const engine::AppOptions& o = result.options;
-    EXPECT_EQ(o.contentDir, RAGMERGE_CONTENT_DIR);
-    EXPECT_FALSE(o.dataDir || o.seed || o.frames || o.seconds || o.screenshot || o.size);
+    EXPECT_FALSE(o.contentDir || o.dataDir || o.seed || o.frames || o.seconds || o.screenshot ||
+                 o.size);
     EXPECT_FALSE(o.headless || o.autoplay || o.fullscreen || o.help);
     EXPECT_TRUE(engine::ParseCommandLine(0, static_cast<char**>(nullptr)).ok);
 }
@@ -35,7 +35,7 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
     const Case cases[] = {
         {{"--data-dir", "/d"}, [](auto& o) { return o.dataDir == "/d"; }},
         {{"--data-dir=/d=x"}, [](auto& o) { return o.dataDir == "/d=x"; }},
-        {{"--content", "c"}, [](auto& o) { return o.contentDir == "c"; }},
+        {{"--content", "c"}, [](auto& o) { return o.contentDir == std::filesystem::path("c"); }},
         {{"--seed=0"}, [](auto& o) { return o.seed == 0u; }},
         {{"--seed", "4294967295"}, [](auto& o) { return o.seed == 4294967295u; }},
         {{"--frames", "1"}, [](auto& o) { return o.frames == 1; }},
@@ -56,6 +56,15 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
              using Kv = std::pair<std::string, std::string>;
              return o.settings == std::vector<Kv>{{"a", "1"}, {"b", "x=y"}};
          }},
+        {{"--verbose"}, [](auto& o) { return o.verbose; }},
+        // The reference's file is optional: alone, or before another option, it goes to stdout.
+        {{"--describe-content"},
+         [](auto& o) { return o.describeContent && !o.describeContentFile; }},
+        {{"--describe-content", "--headless"},
+         [](auto& o) { return o.describeContent && !o.describeContentFile && o.headless; }},
+        {{"--describe-content", "docs/content.md"},
+         [](auto& o) { return o.describeContentFile == "docs/content.md"; }},
+        {{"--describe-content=out.md"}, [](auto& o) { return o.describeContentFile == "out.md"; }},
         {{"-h"}, [](auto& o) { return o.help; }},
         // Help ends parsing, so what follows cannot turn it into an error.
         {{"--help", "--bogus"}, [](auto& o) { return o.help; }},
@@ -86,6 +95,8 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
         {{"--data-dir", "--headless"}, {"--data-dir", "missing value"}},
         {{"--data-dir="}, {"--data-dir", "empty value"}},
         {{"--screenshot"}, {"--screenshot", "missing value"}},
+        {{"--verbose=1"}, {"--verbose", "takes no value"}},
+        {{"--describe-content="}, {"--describe-content", "empty value"}},
         {{"--seed", "-1"}, {"--seed", "'-1'", "unsigned 32-bit"}},
         {{"--seed", "4294967296"}, {"--seed", "'4294967296'"}},
         {{"--seed", "12abc"}, {"--seed", "'12abc'"}},

@@ -66,7 +66,10 @@ TEST(DataDirectory, EnsureWritableNamesTheDirectoryOnFailure) {
     for (const auto& path : failing) {
         std::string error;
         EXPECT_FALSE(engine::EnsureWritableDirectory(path, &error));
-        EXPECT_THAT(error, HasSubstr("'" + path.string() + "'"));
+        std::string quoted = "'";
+        quoted += path.string();
+        quoted += '\'';
+        EXPECT_THAT(error, HasSubstr(quoted));
     }
     std::string error;
     EXPECT_FALSE(engine::EnsureWritableDirectory({}, &error));

@@ -102,6 +102,11 @@ TEST_P(AnimatorTiming, KeyframesApplyOnTheirFrameAndTheRunEndsAfterTheLast) {
     EXPECT_FALSE(rig.ragdoll->activeHandL);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const TimingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, AnimatorTiming,
     ::testing::Values(TimingCase{"Example", {0.0f, 0.25f, 0.5f}, 0.75f, {1, 1, 2, 2, 3, 3}},

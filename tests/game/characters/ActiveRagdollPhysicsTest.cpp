@@ -195,6 +195,13 @@ TEST_P(FighterPhysics, BehavesWithinTolerance) {
     EXPECT_LT(f.watch.farthest(), 50.0f);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+namespace {
+void PrintTo(const Scenario& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(Table, FighterPhysics, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {
                              return std::string(info.param.name);

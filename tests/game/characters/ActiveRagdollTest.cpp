@@ -99,6 +99,13 @@ TEST_P(ActiveRagdollPush, EachRuleGivesItsVelocityChange) {
     ExpectVec(rig.Gained(rig.ragdoll->hips), glm::vec3(0.0f));
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+namespace {
+void PrintTo(const PushCase& c, std::ostream* os) {
+    *os << c.name;
+}
+}  // namespace
+
 // A foot at its target still gets the constant vertical push; a hand within the threshold gets
 // a push in proportion to its distance (0.5 units: half of what 2 units give).
 INSTANTIATE_TEST_SUITE_P(

@@ -91,6 +91,11 @@ TEST_P(HealthHurt, AnswersAndRaises) {
     EXPECT_FLOAT_EQ(f.health->HealthPercent(), c.healthPercentAfter);
 }
 
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const HurtCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HealthHurt,
     testing::Values(HurtCase{"DeadAnswersDeadWhateverTeam", TeamEnum::team1, TeamEnum::team2, 10,
@@ -197,6 +202,11 @@ TEST_P(HealthHeal, AnswersAndRaises) {
     EXPECT_EQ(f.Events(), c.events);
     EXPECT_FLOAT_EQ(f.health->CurrentHealth(), c.dead ? healthBefore : c.healthAfter);
     EXPECT_FLOAT_EQ(f.health->HealthPercent(), percentBefore);  // heals never touch it
+}
+
+// Listings and failure messages show the case by its name, not as raw bytes.
+void PrintTo(const HealCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,85 @@
+// What a run prints and records: the summary line, the early screenshot check, game time in
+// the analytics lines.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <vector>
+
+#include "integration/AppRunSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app_test::RunGame;
+using app_test::ShellQuoted;
+
+class AppRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ragmerge-run-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string DataDir(const std::string& name) const {
+        return " --data-dir " + ShellQuoted((dir / name).string());
+    }
+
+    // The game_t values of the analytics file, in order.
+    std::vector<std::string> GameTimes(const std::string& name) const {
+        std::ifstream in(dir / name / "analytics.jsonl");
+        std::vector<std::string> times;
+        const std::regex gameT("\"game_t\":([0-9.e+-]+)");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch match;
+            if (std::regex_search(line, match, gameT))
+                times.push_back(match[1]);
+        }
+        return times;
+    }
+
+    fs::path dir;
+};
+
+TEST_F(AppRun, SummaryLineUsesSingularsAndPlainWords) {
+    app_test::RunResult one = RunGame("--headless --frames 1" + DataDir("one"));
+    EXPECT_EQ(one.status, 0) << one.output;
+    EXPECT_NE(one.output.find("ragmerge: 1 frame, 0.02 s of game time\n"), std::string::npos)
+        << one.output;
+    app_test::RunResult played = RunGame("--headless --autoplay --frames 2" + DataDir("played"));
+    EXPECT_EQ(played.status, 0) << played.output;
+    // The start money may already count as earned, so the last count is not pinned.
+    EXPECT_NE(played.output.find("ragmerge: 2 frames, 0.03 s of game time, 0 fighters bought, 0 "
+                                 "merges, 0 battles started, 0 result screens closed, 0 levels "
+                                 "completed, "),
+              std::string::npos)
+        << played.output;
+}
+
+TEST_F(AppRun, UnwritableScreenshotPathFailsBeforeTheRunWithTheReason) {
+    app_test::RunResult run =
+        RunGame("--headless --seconds 600 --screenshot " +
+                ShellQuoted((dir / "missing" / "shot.png").string()) + DataDir("data"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("No such file or directory"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find((dir / "missing" / "shot.png").string()), std::string::npos);
+    EXPECT_EQ(run.output.find("frames"), std::string::npos) << "no frame was run: " << run.output;
+}
+
+TEST_F(AppRun, TwoRunsOfOneSeedRecordTheSameGameTimes) {
+    const std::string run = "--headless --autoplay --seed 5 --seconds 3";
+    ASSERT_EQ(RunGame(run + DataDir("a")).status, 0);
+    ASSERT_EQ(RunGame(run + DataDir("b")).status, 0);
+    std::vector<std::string> a = GameTimes("a");
+    EXPECT_FALSE(a.empty()) << "a level starts within three seconds of autoplay";
+    EXPECT_EQ(a, GameTimes("b"));
+}
+
+}  // namespace
