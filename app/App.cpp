@@ -314,9 +314,9 @@ int RunApp(const engine::AppOptions& options) {
         if (!ApplyRunSettings(world, options.settings, error)) {
             std::cerr << "ragmerge: " << error << "\n";
             status = 2;
-        } else if (!std::filesystem::is_regular_file(options.contentDir / scene)) {
+        } else if (!std::filesystem::is_regular_file(settings.contentDir / scene)) {
             std::cerr << "ragmerge: --scene " << *options.scene << ": no scene " << scene << " in "
-                      << options.contentDir.string() << "\n";
+                      << settings.contentDir.string() << "\n";
             status = 2;
         } else if (!engine::LoadScene(world, scene, error)) {
             std::cerr << "ragmerge: bad content: " << error << "\n";

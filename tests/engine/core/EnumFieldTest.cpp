@@ -14,6 +14,10 @@ struct EnumCase {
     CoreMode expected;
 };
 
+void PrintTo(const EnumCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EnumField : public testing::TestWithParam<EnumCase> {};
 
 // Numbers are accepted exactly when they are one of the enum's values; the gap between fast (1)

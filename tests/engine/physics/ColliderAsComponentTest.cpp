@@ -35,6 +35,10 @@ struct AddCase {
     std::function<GameObject*(World&)> make;  // an object at the origin with a 0.5 m collider
 };
 
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 GameObject* ByType(World& world) {
     GameObject* go = world.CreateGameObject("Target");
     go->AddComponent<SphereCollider>()->SetRadius(0.5f);
