@@ -85,7 +85,7 @@ TEST_F(BattleContentTest, BattleLevelsHoldAPlayerBoardAndAFilledEnemyBoard) {
         ASSERT_NE(level->BattleMover(), nullptr);
         EXPECT_EQ(level->BattleMover()->area.Get(), player);
         EXPECT_NE(level->BattleMover()->selectIndicator.Get(), nullptr);
-        EXPECT_EQ(player->CellCount(), 6);
+        EXPECT_EQ(player->CellCount(), n < 11 ? 6 : 8);
         EXPECT_EQ(player->CharactersCount(), 0);
         EXPECT_EQ(player->Team(), TeamEnum::team0);
         EXPECT_EQ(enemy->Team(), TeamEnum::team1);
