@@ -29,9 +29,13 @@ std::vector<LevelRow> SummariseLevels(const std::vector<SeedRun>& runs, int firs
         for (const SeedRun& run : runs) {
             bool reached = false, passed = false;
             int streak = 0;
+            const BattleRecord* lost = nullptr;
             for (const BattleRecord& b : run.battles) {
                 if (b.level != level)
                     continue;
+                if (lost != nullptr && b.partyWorth <= lost->partyWorth)
+                    ++row.retriesWithoutGrowth;
+                lost = b.won ? nullptr : &b;
                 if (!reached)
                     worth += b.partyWorth;
                 reached = true;
@@ -66,27 +70,30 @@ std::vector<LevelRow> SummariseLevels(const std::vector<SeedRun>& runs, int firs
 std::string LevelsToMarkdown(const std::vector<LevelRow>& rows) {
     std::ostringstream out;
     out << "| level | runs reached | runs passed | battles | win rate | first try | mean battle | "
-           "longest battle | money per battle | party worth | losses in a row |\n"
-        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+           "longest battle | money per battle | party worth | losses in a row | retries without "
+           "growth |\n"
+        << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const LevelRow& r : rows)
         out << "| " << r.level << " | " << r.seedsReached << " | " << r.seedsPassed << " | "
             << r.battles << " | " << Percent(r.WinRate()) << " | " << Percent(r.FirstTryWinRate())
             << " | " << Format("%.1f s", r.meanSeconds) << " | "
             << Format("%.1f s", r.longestSeconds) << " | " << Format("%.0f", r.meanMoneyEarned)
-            << " | " << Format("%.0f", r.meanPartyWorth) << " | " << r.longestLossStreak << " |\n";
+            << " | " << Format("%.0f", r.meanPartyWorth) << " | " << r.longestLossStreak << " | "
+            << r.retriesWithoutGrowth << " |\n";
     return out.str();
 }
 
 std::string LevelsToCsv(const std::vector<LevelRow>& rows) {
     std::ostringstream out;
     out << "level,runs_reached,runs_passed,battles,wins,win_rate,first_try_win_rate,mean_seconds,"
-           "longest_seconds,money_per_battle,party_worth,losses_in_a_row\n";
+           "longest_seconds,money_per_battle,party_worth,losses_in_a_row,retries_without_growth\n";
     for (const LevelRow& r : rows)
         out << r.level << ',' << r.seedsReached << ',' << r.seedsPassed << ',' << r.battles << ','
             << r.wins << ',' << Format("%.3f", r.WinRate()) << ','
             << Format("%.3f", r.FirstTryWinRate()) << ',' << Format("%.2f", r.meanSeconds) << ','
             << Format("%.2f", r.longestSeconds) << ',' << Format("%.1f", r.meanMoneyEarned) << ','
-            << Format("%.1f", r.meanPartyWorth) << ',' << r.longestLossStreak << '\n';
+            << Format("%.1f", r.meanPartyWorth) << ',' << r.longestLossStreak << ','
+            << r.retriesWithoutGrowth << '\n';
     return out.str();
 }
 

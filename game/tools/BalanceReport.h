@@ -18,6 +18,9 @@ struct LevelRow {
     float meanMoneyEarned = 0.0f;  // per battle, rewards of the battle and its result screen
     float meanPartyWorth = 0.0f;   // on the first try
     int longestLossStreak = 0;     // losses in a row before a win (or before the run ended)
+    // Retries after a loss on which the party was worth no more than on the lost try: the
+    // player could neither buy nor merge up in between. Zero when nothing soft-locks.
+    int retriesWithoutGrowth = 0;
 
     float WinRate() const { return battles > 0 ? static_cast<float>(wins) / battles : 0.0f; }
     float FirstTryWinRate() const {

@@ -61,7 +61,7 @@ TEST_F(PropsContentTest, EveryFighterCarriesThePlayerTagOnItsHipsOnly) {
 TEST_F(PropsContentTest, TheDemonstrationLevelsFollowTheFirstFiveAndCarryTheirProps) {
     LoadMainScene();
     const auto& levels = LevelManager::Default()->Levels;
-    ASSERT_EQ(levels.size(), 9u);
+    ASSERT_EQ(levels.size(), 24u);
     struct Case {
         int index;
         bool move, rotate, swing, activator, pit, sky;

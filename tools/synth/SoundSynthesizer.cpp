@@ -267,7 +267,8 @@ int main(int argc, char** argv) {
         add("merge.wav", b);
     }
     // Shots, two takes each: a rock heaved past (low whoosh), a bow's string released (twang
-    // and a thin hiss of the arrow), a spear hurled (long, heavy whoosh).
+    // and a thin hiss of the arrow), a spear hurled (long, heavy whoosh),
+    // a hand cannon fired (a dull boom, a burst of noise and the ball's rush).
     for (int i = 0; i < 2; ++i) {
         Buffer rock = Silence(0.35f);
         Whoosh(rock, 0, 0.32f + 0.04f * i, 1.2f, 0.05f + 0.02f * i, 0.12f, 0.35f, 101u + i);
@@ -283,6 +284,12 @@ int main(int argc, char** argv) {
         Whoosh(spear, 0, 0.48f, 1.2f, 0.03f, 0.09f + 0.03f * i, 0.5f, 401u + i);
         Tone(spear, 0, 0.12f, 160 + 30 * i, 90, 0.2f, 0.004f, 0.05f, 2);
         add(i == 0 ? "spear_throw1.wav" : "spear_throw2.wav", spear);
+
+        Buffer cannon = Silence(0.6f);
+        NoiseBurst(cannon, 0, 0.5f, 1.0f, 0.09f + 0.03f * i, 0.12f);
+        Tone(cannon, 0, 0.45f, 85 - 12 * i, 38, 0.8f, 0.002f, 0.14f);
+        Whoosh(cannon, 0.04f, 0.4f, 0.35f, 0.04f, 0.1f, 0.3f, 601u + i);
+        add(i == 0 ? "cannon_shot1.wav" : "cannon_shot2.wav", cannon);
     }
     {
         Buffer b;

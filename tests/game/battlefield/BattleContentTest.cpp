@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/core/AssetDatabase.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/battlefield/CharacterSpawner.h"
-#include "game/characters/ActiveRagdollCharacter.h"
 #include "game/characters/ActiveRagdollAIController.h"
+#include "game/characters/ActiveRagdollCharacter.h"
 #include "game/combat/Health.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"
@@ -34,9 +36,9 @@ protected:
 TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs) {
     const CharacterListAsset* list = data->characterList.Get();
     ASSERT_NE(list, nullptr);
-    const char* ladder[] = {"thrower_1", "thrower_2",  "archer_1",
-                            "archer_2",  "spearman_1", "spearman_2"};
-    constexpr int kKinds = 6;
+    const char* ladder[] = {"thrower_1",  "thrower_2",   "archer_1",    "archer_2",   "spearman_1",
+                            "spearman_2", "cannoneer_1", "cannoneer_2", "cannoneer_3"};
+    constexpr int kKinds = 9;
     ASSERT_EQ(list->characters.size(), static_cast<std::size_t>(kKinds));
     int previousWorth = 0;
     float previousScale = 0.0f, previousHealth = 0.0f, previousDamage = 0.0f;
@@ -70,9 +72,9 @@ TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs)
 }
 
 TEST_F(BattleContentTest, BattleLevelsHoldAPlayerBoardAndAFilledEnemyBoard) {
-    for (const char* path : {"levels/level_battle_01.json", "levels/level_battle_02.json",
-                             "levels/level_battle_03.json", "levels/level_battle_04.json",
-                             "levels/level_battle_05.json"}) {
+    for (int n = 1; n <= 20; ++n) {
+        char path[40];
+        std::snprintf(path, sizeof path, "levels/level_battle_%02d.json", n);
         SCOPED_TRACE(path);
         LevelMaster* level = Place(path);
         ASSERT_NE(level, nullptr);
@@ -83,7 +85,7 @@ TEST_F(BattleContentTest, BattleLevelsHoldAPlayerBoardAndAFilledEnemyBoard) {
         ASSERT_NE(level->BattleMover(), nullptr);
         EXPECT_EQ(level->BattleMover()->area.Get(), player);
         EXPECT_NE(level->BattleMover()->selectIndicator.Get(), nullptr);
-        EXPECT_EQ(player->CellCount(), 6);
+        EXPECT_EQ(player->CellCount(), n < 11 ? 6 : 8);
         EXPECT_EQ(player->CharactersCount(), 0);
         EXPECT_EQ(player->Team(), TeamEnum::team0);
         EXPECT_EQ(enemy->Team(), TeamEnum::team1);

@@ -38,7 +38,7 @@ TEST(BalanceToolTest, SameSeedsGiveTheSameTableWhateverTheWorkers) {
     std::string line;
     int rows = 0;
     while (std::getline(lines, line)) {
-        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 11) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 12) << line;
         if (rows > 0) {
             EXPECT_EQ(line.substr(0, 2), std::to_string(rows) + ",");
         }
@@ -56,13 +56,12 @@ TEST(BalanceToolTest, SummaryCountsStreaksFirstTriesAndRewards) {
     SeedRun run;
     run.seed = 1;
     run.battles = {
-        {1, 1, true, 10.0f, 10, 40, 10, 1},
-        {2, 1, false, 20.0f, 40, 45, 20, 2},
-        {2, 2, false, 30.0f, 45, 50, 20, 2},
-        {2, 3, true, 40.0f, 50, 90, 20, 2},
+        {1, 1, true, 10.0f, 10, 40, 10, 1},  {2, 1, false, 20.0f, 40, 45, 20, 2},
+        {2, 2, false, 30.0f, 45, 50, 20, 2}, {2, 3, true, 40.0f, 50, 90, 20, 2},
+        {3, 1, false, 10.0f, 90, 95, 30, 2}, {3, 2, false, 10.0f, 95, 99, 60, 3},
     };
-    const std::vector<LevelRow> rows = SummariseLevels({run}, 1, 3);
-    ASSERT_EQ(rows.size(), 3u);
+    const std::vector<LevelRow> rows = SummariseLevels({run}, 1, 4);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].firstTryWins, 1);
     EXPECT_FLOAT_EQ(rows[0].meanMoneyEarned, 30.0f);
     EXPECT_EQ(rows[1].battles, 3);
@@ -71,7 +70,11 @@ TEST(BalanceToolTest, SummaryCountsStreaksFirstTriesAndRewards) {
     EXPECT_EQ(rows[1].firstTryWins, 0);
     EXPECT_FLOAT_EQ(rows[1].meanSeconds, 30.0f);
     EXPECT_FLOAT_EQ(rows[1].longestSeconds, 40.0f);
-    EXPECT_EQ(rows[2].seedsReached, 0);
+    // The second and third tries at level 2 came with the same party; level 3's retry had grown.
+    EXPECT_EQ(rows[1].retriesWithoutGrowth, 2);
+    EXPECT_EQ(rows[2].retriesWithoutGrowth, 0);
+    EXPECT_EQ(rows[2].seedsPassed, 0);
+    EXPECT_EQ(rows[3].seedsReached, 0);
 }
 
 TEST(BalanceToolTest, BadOptionsAreNamed) {

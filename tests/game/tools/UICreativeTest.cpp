@@ -181,7 +181,7 @@ TEST_F(CreativeTest, TheGroupMeetsAtHeightZeroAndTheNewFighterStandsThere) {
 
 TEST_F(CreativeTest, AGroupWithNothingToBecomeIsLetGo) {
     ASSERT_NO_FATAL_FAILURE(Open(true, false));
-    Character* top = Place("prefabs/fighters/spearman_2.json", 0);  // the last of the line
+    Character* top = Place("prefabs/fighters/cannoneer_3.json", 0);  // the last of the line
     Character* other = Place("prefabs/fighters/thrower_1.json", 1);
     Swipe({ScreenOfCell(0), ScreenOfCell(1)});
     ASSERT_EQ(creativeMerge->selected.size(), 2u);
