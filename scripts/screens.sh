@@ -19,5 +19,13 @@ while read -r name seed seconds size; do
         --size "$size" --data-dir "$tmp/data" --screenshot "$out/$name.png" >/dev/null
     echo "screens: $out/$name.png (seed $seed, ${seconds} s)"
 done <<'LIST'
-SCREENS_LIST
+start 7 1.5 540x960
+battle 7 6 540x960
+victory 7 9.9 540x960
+hits 7 20 540x960
+defeat 7 42.9 540x960
+merge 7 75.3 540x960
+autumn 7 80 540x960
+dusk 7 94 540x960
+props 7 170 540x960
 LIST
