@@ -75,6 +75,12 @@ void UIProcessPanel::SpawnEffect(Character* character, int money) {
     PoolManager::IPoolObject* popped =
         pool->Pop(effectTemplate.Get(), character->Head() + glm::vec3(0.1f),
                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f), true);
-    if (auto* effect = dynamic_cast<EffectInfoDynamic*>(popped))
-        effect->SetText("+" + std::to_string(money) + " <sprite index=0>");
+    if (auto* effect = dynamic_cast<EffectInfoDynamic*>(popped)) {
+        // Appended piece by piece: "+" + std::to_string(n) trips a GCC 12 -Wrestrict false
+        // positive.
+        std::string text = "+";
+        text += std::to_string(money);
+        text += " <sprite index=0>";
+        effect->SetText(text);
+    }
 }

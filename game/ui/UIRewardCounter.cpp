@@ -51,5 +51,12 @@ void UIRewardCounter::Show() {
     if (!label || value == written_)
         return;
     written_ = value;
-    label->SetText("+" + std::to_string(value) + " <sprite index=0>");
+    {
+        // Appended piece by piece: "+" + std::to_string(n) trips a GCC 12 -Wrestrict false
+        // positive.
+        std::string text = "+";
+        text += std::to_string(value);
+        text += " <sprite index=0>";
+        label->SetText(text);
+    }
 }
