@@ -50,7 +50,7 @@ while read -r delay; do
     if [ $((i % verify_every)) -eq 0 ]; then
         if ! "$game" --headless --autoplay --seed "$seed" --seconds 60 --data-dir "$data" \
             >"$work/verify.log" 2>&1 ||
-            ! grep -Eq "started [1-9][0-9]* battles" "$work/verify.log"; then
+            ! grep -Eq "(^|[^0-9])[1-9][0-9]* battles? started" "$work/verify.log"; then
             stuck=$((stuck + 1))
             echo "round $i: the next start did not reach a battle in 60 s of game time:"
             tail -n 3 "$work/verify.log"
