@@ -23,6 +23,7 @@
 #include "game/flow/ui_main/UIButtonSwitchPanel.h"
 #include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
 #include "game/flow/ui_main/UIManager.h"
+#include "game/ui/CurrentBattle.h"
 #include "game/ui/UIStartPanel.h"
 
 namespace {
@@ -47,13 +48,6 @@ constexpr std::uint32_t kHandSeedSalt = 0x9E3779B9u;
 
 bool Visible(engine::GameObject& object) {
     return object.activeInHierarchy() && engine::CanvasGroup::EffectiveAlpha(object) > 0.9f;
-}
-
-BattlefieldArea* PlayerArea() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
-    return master ? master->PlayerBattlefield() : nullptr;
 }
 
 }  // namespace
@@ -171,7 +165,7 @@ bool Autoplayer::PlanPurchase() {
 }
 
 bool Autoplayer::PlanMerge() {
-    BattlefieldArea* area = PlayerArea();
+    BattlefieldArea* area = CurrentPlayerArea();
     GameData* data = GameData::Default();
     engine::Camera* camera = engine::Camera::main(world_);
     if (area == nullptr || data == nullptr || !data->mergeRecipeList || camera == nullptr)
@@ -199,7 +193,7 @@ bool Autoplayer::PlanMerge() {
 }
 
 bool Autoplayer::PlanStart() {
-    BattlefieldArea* area = PlayerArea();
+    BattlefieldArea* area = CurrentPlayerArea();
     if (area == nullptr || !area->HasAlive())
         return false;
     // A spot of the bare input surface: no button over it and away from the board.

@@ -12,31 +12,20 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
-#include "game/battlefield/CharacterListAsset.h"
 #include "game/characters/Character.h"
-#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/LevelMaster.h"
 #include "game/flow/ui_main/UIManager.h"
 #include "game/tools/Autoplayer.h"
+#include "game/ui/CurrentBattle.h"
 
 namespace {
 
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-BattlefieldArea* PlayerArea() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
-    return master ? master->PlayerBattlefield() : nullptr;
-}
-
 void CountParty(BattleRecord& record) {
-    BattlefieldArea* area = PlayerArea();
-    GameData* data = GameData::Default();
-    const CharacterListAsset* catalogue = data ? data->characterList.Get() : nullptr;
+    BattlefieldArea* area = CurrentPlayerArea();
     if (area == nullptr)
         return;
     for (int i = 0; i < area->CellCount(); ++i) {
@@ -44,8 +33,7 @@ void CountParty(BattleRecord& record) {
         if (cell == nullptr || !cell->hasCharacter || !cell->character)
             continue;
         ++record.partySize;
-        if (catalogue != nullptr)
-            record.partyWorth += catalogue->GetMoneyForCharacter(cell->character->specifier);
+        record.partyWorth += MoneyValueOf(*cell->character);
     }
 }
 
