@@ -16,6 +16,7 @@ void Canvas::Fields(FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, referenceResolution);
     FIELD(v, matchWidthOrHeight);
+    FIELD(v, expand);
     FIELD(v, sortingOrder);
 }
 
@@ -34,6 +35,8 @@ float Canvas::ScaleFactor() const {
     if (!(screen.x > 0.0f && screen.y > 0.0f && referenceResolution.x > 0.0f &&
           referenceResolution.y > 0.0f))
         return 1.0f;
+    if (expand)
+        return std::min(screen.x / referenceResolution.x, screen.y / referenceResolution.y);
     const float match =
         std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
     const float logWidth = std::log2(screen.x / referenceResolution.x);

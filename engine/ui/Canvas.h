@@ -15,7 +15,10 @@ class World;
 // ScaleFactor() maps them to screen pixels. The scale matches the reference width and height
 // in log space: matchWidthOrHeight 0 keeps the width (portrait phones: a taller screen gets more
 // room at the same scale), 1 keeps the height, values between blend the two. At the reference
-// resolution the scale is exactly 1.
+// resolution the scale is exactly 1. With expand the scale is instead the smaller of the width
+// and height ratios: the whole reference rectangle fits on any screen (a 4:3 tablet gets room
+// at the sides, a tall phone room above and below), so nothing laid out for it is cut off or
+// pushed into its neighbours.
 // Canvases draw in increasing sortingOrder, ties in creation order; later ones are on top.
 // A Canvas below another Canvas is laid out as a plain UI node of the outer one.
 class Canvas : public Behaviour {
@@ -23,6 +26,7 @@ class Canvas : public Behaviour {
 public:
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.0f;
+    bool expand = false;
     int sortingOrder = 0;
 
     void Fields(FieldVisitor& v) override;

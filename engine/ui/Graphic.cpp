@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
@@ -26,7 +27,10 @@ Canvas* Graphic::canvas() const {
 }
 
 Color Graphic::EffectiveColor() const {
-    return color.WithAlpha(color.a * CanvasGroup::EffectiveAlpha(gameObject()));
+    Color c = color;
+    if (const Button* button = Button::LookOwner(gameObject()))
+        c = button->StateColor(*this, c);
+    return c.WithAlpha(c.a * CanvasGroup::EffectiveAlpha(gameObject()));
 }
 
 }  // namespace engine

@@ -21,7 +21,8 @@ public:
     void SetColor(const Color& c) { color = c; }
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
-    // color with its alpha multiplied by the canvas groups above.
+    // color as the button above shows it (see Button::stateLook), its alpha multiplied by the
+    // canvas groups above.
     Color EffectiveColor() const;
 };
 

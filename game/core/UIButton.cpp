@@ -13,6 +13,7 @@ void UIButton::Awake() {
         return;
     }
     ownListener_ = button_->onClick.Add(this, &UIButton::OnButtonClick);
+    button_->onBlockedClick.Add(this, &UIButton::OnButtonBlockedClick);
 }
 
 bool UIButton::Interactable() const {

@@ -37,6 +37,9 @@ public:
 
     engine::Event<bool> OnInteractableChange;
     engine::Event<> OnClickAction;
+    // A tap on the engine button while it was not interactable: the tap was refused, and the
+    // look and sound components can say so.
+    engine::Event<> OnBlockedClick;
 
 protected:
     UIButton() = default;
@@ -45,6 +48,7 @@ protected:
 
 private:
     void OnButtonClick() { Click(); }
+    void OnButtonBlockedClick() { OnBlockedClick.Invoke(); }
 
     engine::Ref<engine::Button> button_;
     engine::EventConnection ownListener_;

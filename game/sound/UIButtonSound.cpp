@@ -10,20 +10,30 @@ RAGMERGE_REGISTER_COMPONENT(UIButtonSound)
 void UIButtonSound::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, sound);
+    FIELD(v, deniedSound);
 }
 
 void UIButtonSound::Awake() {
     button = GetComponent<UIButton>();
-    if (button)
-        button->OnClickAction.Add(this, &UIButtonSound::OnClickAction);
+    if (!button)
+        return;
+    button->OnClickAction.Add(this, &UIButtonSound::OnClickAction);
+    button->OnBlockedClick.Add(this, &UIButtonSound::OnBlockedClick);
 }
 
 void UIButtonSound::OnDestroy() {
-    if (button)
-        button->OnClickAction.Remove(this, &UIButtonSound::OnClickAction);
+    if (!button)
+        return;
+    button->OnClickAction.Remove(this, &UIButtonSound::OnClickAction);
+    button->OnBlockedClick.Remove(this, &UIButtonSound::OnBlockedClick);
 }
 
 void UIButtonSound::OnClickAction() {
     if (SoundHolder* holder = SoundHolder::Default())
         holder->PlayFromSoundPack(sound, false);
+}
+
+void UIButtonSound::OnBlockedClick() {
+    if (SoundHolder* holder = SoundHolder::Default(); holder != nullptr && !deniedSound.empty())
+        holder->PlayFromSoundPack(deniedSound, false);
 }

@@ -7,7 +7,8 @@
 
 class UIButton;
 
-// Plays its pack whenever the button on its object clicks.
+// Plays its pack whenever the button on its object clicks, and the denied pack when a tap on
+// it was refused (the button was not interactable).
 class UIButtonSound final : public engine::Behaviour {
     RAGMERGE_TYPE(UIButtonSound)
 public:
@@ -17,7 +18,9 @@ public:
 
     engine::Ref<UIButton> button;
     std::string sound = "UIClick";
+    std::string deniedSound = "UIDenied";
 
 private:
     void OnClickAction();
+    void OnBlockedClick();
 };

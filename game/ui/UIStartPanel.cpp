@@ -19,6 +19,7 @@
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
+#include "game/ui/UIButtonAnimation.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 
@@ -276,9 +277,14 @@ void UIStartPanel::PulseAddButton() {
     const auto* ui = Orlath::UI::Main::UIManager::Default();
     if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return;
+    ++addButtonPulses_;
+    // Through the button's own animation, which returns to its idle pulse afterwards.
+    if (auto* animation = addButton->GetComponent<UIButtonAnimation>()) {
+        animation->PlayAttention();
+        return;
+    }
     engine::Transform& button = addButton->transform();
     world().tweens().Kill(&button, false);
-    ++addButtonPulses_;
     // Each pulse starts from the button's resting size, so quick taps never make it grow.
     button.SetLocalScale(addButtonRestScale_);
     engine::Ref<UIButton> target(addButton.Get());

@@ -124,8 +124,11 @@ TEST_F(ScreenshotTest, ResultScreenShowsTitleRewardCoinAndButtonAndTheCoverHides
         panel->transform().Find("Title")->gameObject().GetComponent<engine::RichTextLabel>()->color;
     const engine::Color outlineColor =
         panel->transform().Find("Title")->gameObject().GetComponent<engine::TextOutline>()->color;
-    const engine::Color buttonColor =
-        panel->transform().Find(buttonName)->gameObject().GetComponent<engine::Image>()->color;
+    const engine::Color buttonColor = panel->transform()
+                                          .Find(buttonName)
+                                          ->gameObject()
+                                          .GetComponentInChildren<engine::Image>()
+                                          ->color;
 
     // On to the frame the cover is shut.
     auto* cover = Orlath::UI::Camera::LevelTransitionEffect::Default();

@@ -260,6 +260,13 @@ int main(int argc, char** argv) {
         add("click.wav", b);
     }
     {
+        // A refused tap: two soft, low, falling blips, duller than the click.
+        Buffer b = Silence(0.22f);
+        Tone(b, 0, 0.09f, 330, 290, 0.5f, 0.004f, 0.03f, 2);
+        Tone(b, 0.09f, 0.13f, 250, 200, 0.5f, 0.004f, 0.045f, 2);
+        add("denied.wav", b);
+    }
+    {
         Buffer b = Silence(0.6f);
         Tone(b, 0, 0.6f, 220, 880, 0.5f, 0.01f, 0.25f, 2);
         Tone(b, 0.1f, 0.5f, 330, 1320, 0.3f, 0.01f, 0.2f);

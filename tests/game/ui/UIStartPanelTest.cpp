@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,7 @@
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/StartPanelSpawner.h"
 #include "game/ui/UIAddCharacterButton.h"
+#include "game/ui/UIButtonAnimation.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
 
@@ -303,7 +305,7 @@ TEST_F(UIStartPanelTest, ATapWithNobodyOnTheBoardPulsesTheAddButton) {
     ASSERT_NO_FATAL_FAILURE(Open(10));
     ASSERT_FALSE(panel->StartButton()->Interactable());
     engine::Transform& button = AddButton().transform();
-    const glm::vec3 rest = button.localScale();
+    const glm::vec3 rest(1.0f);  // the resting size of the button's animation
     test_support::HoldTap(*world, Sky());
     EXPECT_EQ(panel->AddButtonPulses(), 1);
     EXPECT_GT(button.localScale().x, rest.x) << "the pulse is under way";
@@ -312,8 +314,13 @@ TEST_F(UIStartPanelTest, ATapWithNobodyOnTheBoardPulsesTheAddButton) {
     test_support::HoldTap(*world, Sky());
     EXPECT_EQ(panel->AddButtonPulses(), 3);
     EXPECT_LE(button.localScale().x, rest.x * 1.151f);
+    // The pulse goes through the button's own animation, which then takes up its idle pulse.
     Run(0.5f);
-    EXPECT_NEAR(button.localScale().x, rest.x, 1e-4f);
+    const auto* animation = AddButton().GetComponent<UIButtonAnimation>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->CurrentTween().IsActive());
+    EXPECT_EQ(animation->CurrentTween().Duration(), std::numeric_limits<float>::infinity())
+        << "not back on its idle pulse";
     EXPECT_EQ(State(), UIState::Start);
 
     // A hold is no tap, and once somebody stands on the board a tap starts the battle instead.
