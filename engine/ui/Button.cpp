@@ -13,11 +13,12 @@ RAGMERGE_REGISTER_COMPONENT(Button)
 
 namespace {
 
-// Moves a colour towards its own grey by `saturation` (0 grey, 1 unchanged) and scales it.
+// Scales a colour's HSV saturation and value, keeping its hue: each channel moves towards the
+// brightest one by `saturation` (0 grey, 1 unchanged), then all scale by `value`.
 Color Shade(const Color& c, float saturation, float value) {
-    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    const float hi = std::max({c.r, c.g, c.b});
     auto channel = [&](float x) {
-        return std::clamp((grey + (x - grey) * saturation) * value, 0.0f, 1.0f);
+        return std::clamp((hi - (hi - x) * saturation) * value, 0.0f, 1.0f);
     };
     return Color(channel(c.r), channel(c.g), channel(c.b), c.a);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
@@ -45,6 +46,34 @@ TEST(Canvas, ScaleMatchesWidthHeightOrBetweenInLogSpace) {
         auto* canvas = world.CreateGameObject("Canvas")->AddComponent<Canvas>();
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y;
+    }
+}
+
+// Expand fits the whole reference rectangle: the tighter of the two ratios wins, so a 4:3
+// tablet scales by its height and a tall phone by its width.
+TEST(Canvas, ExpandFitsTheWholeReferenceOnEveryScreen) {
+    struct Case {
+        glm::ivec2 screen;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 1.0f},
+        {{540, 960}, 0.5f},
+        {{1536, 2048}, 2048.0f / 1920.0f},
+        {{1440, 3120}, 1440.0f / 1080.0f},
+        {{1920, 1080}, 1080.0f / 1920.0f},
+    };
+    for (const Case& c : cases) {
+        engine::World world;
+        world.SetScreenSize(c.screen);
+        auto* canvas = world.CreateGameObject("Canvas")->AddComponent<Canvas>();
+        canvas->expand = true;
+        canvas->matchWidthOrHeight = 0.7f;
+        SCOPED_TRACE(std::to_string(c.screen.x) + "x" + std::to_string(c.screen.y));
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        const glm::vec2 units = canvas->SizeInUnits();
+        EXPECT_GE(units.x, 1080.0f - 1e-2f);
+        EXPECT_GE(units.y, 1920.0f - 1e-2f);
     }
 }
 
