@@ -27,6 +27,7 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/core/SoundHolder.h"
 #include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
@@ -299,6 +300,32 @@ TEST_F(UIStartPanelTest, ASwipeAcrossTwoFightersPicksNothingAndStartsNothing) {
     EXPECT_EQ(&FighterOn(1), fighters[1]);
     EXPECT_FALSE(mover->InDirect());
     EXPECT_EQ(State(), UIState::Start);
+}
+
+// Short of the price, a tap on the add button is heard and refused: the button shakes and the
+// denied sound plays instead of the click, and nothing is bought.
+TEST_F(UIAddCharacterButtonTest, ARefusedTapShakesTheButtonAndSaysNo) {
+    prefs->SetInt(PartyManager::PREFS_BUY_COUNT, 1);
+    prefs->SetString(PartyManager::PREFS_PARTY, "5.thrower_1,");
+    ASSERT_NO_FATAL_FAILURE(Open(100));
+    ASSERT_FALSE(AddButton().Interactable());
+    auto started = [](const char* pack) {
+        const auto& counts = SoundHolder::Default()->startedCounts();
+        const auto it = counts.find(pack);
+        return it == counts.end() ? 0 : it->second;
+    };
+    const int denied = started("UIDenied");
+    const int clicks = started("UIClick");
+    auto* rect = AddButton().GetComponent<engine::RectTransform>();
+    const glm::vec2 home = rect->anchoredPosition;
+    TapAdd();
+    EXPECT_NE(rect->anchoredPosition.x, home.x) << "no shake";
+    EXPECT_EQ(started("UIDenied"), denied + 1);
+    EXPECT_EQ(started("UIClick"), clicks);
+    EXPECT_EQ(Money(), 100);
+    EXPECT_FALSE(area->GetCell(0)->hasCharacter);
+    Run(0.5f);
+    EXPECT_EQ(rect->anchoredPosition, home);
 }
 
 TEST_F(UIStartPanelTest, ATapWithNobodyOnTheBoardPulsesTheAddButton) {
