@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
 #include "engine/ui/UIEventSystem.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
@@ -25,6 +26,8 @@
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/UIStartPanel.h"
+#include "game/ui/UITutorialCharacterBuy.h"
+#include "game/ui/UITutorialCharacterMerge.h"
 
 namespace {
 
@@ -115,7 +118,7 @@ void Autoplayer::Plan() {
         return;
     switch (ui->CurentState()) {
         case UIState::Start:
-            if (PlanPurchase() || PlanMerge() || PlanStart())
+            if (PlanTutorial() || PlanPurchase() || PlanMerge() || PlanStart())
                 return;
             break;
         case UIState::Win:
@@ -152,6 +155,45 @@ void Autoplayer::Drag(glm::vec2 from, glm::vec2 to, float restSeconds) {
     steps_.push_back({Step::Kind::Wait, {}, 0.8f});
     steps_.push_back({Step::Kind::Release, end, 0.0f});
     steps_.push_back({Step::Kind::Wait, {}, 0.6f});
+}
+
+// A lesson on the screen is done the way its hand shows: the add button tapped under "BUY",
+// the new fighter dragged onto the old one under "MERGE". Nothing else is touched meanwhile.
+bool Autoplayer::PlanTutorial() {
+    auto shown = [](const engine::Ref<engine::CanvasGroup>& overlay,
+                    const engine::Ref<engine::RichTextLabel>& title) -> const std::string* {
+        if (!overlay || !title || !title->enabled() || !Visible(overlay->gameObject()))
+            return nullptr;
+        return &title->text;
+    };
+    const std::string* word = nullptr;
+    if (auto* buy = world_.FindObjectOfType<UITutorialCharacterBuy>())
+        word = shown(buy->_mainGroup, buy->_title);
+    if (word == nullptr)
+        if (auto* merge = world_.FindObjectOfType<UITutorialCharacterMerge>())
+            word = shown(merge->_mainGroup, merge->_title);
+    if (word == nullptr)
+        return false;
+    if (*word == "BUY")
+        return PlanPurchase();
+    if (*word != "MERGE")
+        return false;
+    BattlefieldArea* area = CurrentPlayerArea();
+    GameData* data = GameData::Default();
+    engine::Camera* camera = engine::Camera::main(world_);
+    Character* bought = area ? area->GetCharacter(1) : nullptr;
+    Character* first = area ? area->GetCharacter(0) : nullptr;
+    if (bought == nullptr || first == nullptr || data == nullptr || camera == nullptr)
+        return false;
+    BattlefieldCell* from = area->GetClosestCell(bought->transform().position());
+    BattlefieldCell* to = area->GetClosestCell(first->transform().position());
+    if (from == nullptr || to == nullptr)
+        return false;
+    Drag(glm::vec2(camera->WorldToScreenPoint(from->position)),
+         glm::vec2(camera->WorldToScreenPoint(to->position)),
+         data->timeToSelect + hand_.Range(kRestMarginMin, kRestMarginMax));
+    ++merges_;
+    return true;
 }
 
 bool Autoplayer::PlanPurchase() {

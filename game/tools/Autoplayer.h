@@ -12,8 +12,9 @@ class World;
 
 // A scripted player for headless runs and tests. It looks at the screen as a person would
 // (which buttons show, where fighters stand) and acts only by pressing, moving and releasing
-// the pointer through the input driver: buys while it can, drags equal fighters onto each
-// other, taps to start, and presses the result panel's button. It presses like a person: taps
+// the pointer through the input driver: does what a lesson on the screen shows, otherwise buys
+// while it can, drags equal fighters onto each other, taps to start, and presses the result
+// panel's button. It presses like a person: taps
 // are held 80 to 180 ms, drags rest before they move and move over several frames, and every
 // point is a little off.
 class Autoplayer {
@@ -41,6 +42,7 @@ private:
 
     void WatchBalance();
     void Plan();
+    bool PlanTutorial();
     bool PlanPurchase();
     bool PlanMerge();
     bool PlanStart();

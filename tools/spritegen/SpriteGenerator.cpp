@@ -159,6 +159,25 @@ Image Glow(int size) {
     return im;
 }
 
+// Opaque all round a small soft clear hole (white, for tinting): the lessons darken the screen
+// but the taught control through it. The hole is a tenth of the image across, so one image
+// stretched far beyond the screen darkens all of it; the edge fades over a third of the radius
+// so the hole reads as a spotlight, not a cut-out.
+Image SoftHole(int size) {
+    Image im(size, size);
+    const float c = size * 0.5f;
+    const float radius = size / 20.0f;
+    const float soft = radius / 3.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+            const float t = std::clamp((d - (radius - soft)) / soft, 0.0f, 1.0f);
+            im.px[static_cast<std::size_t>(y * size + x)] = {1, 1, 1, t * t * (3 - 2 * t)};
+        }
+    }
+    return im;
+}
+
 Image Bar() {
     Image im(64, 32);
     im.Fill([](float x, float y) { return RoundedBox(x, y, 32, 16, 31, 15, 8); }, {1, 1, 1, 1});
@@ -233,6 +252,7 @@ int main(int argc, char** argv) {
         entries.push_back({"tier_" + std::to_string(tier) + ".png", Badge(tier)});
     entries.push_back({"fail_mark.png", FailMark()});
     entries.push_back({"icon.png", Icon()});
+    entries.push_back({"tutorial_hole.png", SoftHole(512)});
     for (const Entry& e : entries) {
         if (!e.image.Save(out / e.name)) {
             std::fprintf(stderr, "cannot write %s\n", (out / e.name).string().c_str());

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Ease.h"
+#include "engine/tween/Sequence.h"
+#include "game/flow/ui_main/UIState.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class RichTextLabel;
+}  // namespace engine
+class UIButton;
+class UIAddCharacterButton;
+class BattleMover;
+class BattlefieldArea;
+class Character;
+struct BattlefieldCell;
+
+// The second lesson, for a board holding one start fighter: a hand taps the add button under
+// "BUY"; once a second fighter stands on the board the screen darkens and a hand drags the new
+// fighter onto the old one under "MERGE". The start control stays hidden until a merge.
+class UITutorialCharacterMerge final : public engine::Behaviour {
+    RAGMERGE_TYPE(UITutorialCharacterMerge)
+public:
+    void Fields(engine::FieldVisitor& v) override;
+    void Start() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void UpdateTutorial();
+    void BuyStage();
+    void MergeStage();
+    void OnAdd(Character* character);
+    void OnSelect();
+    void OnMerge(Character* character, BattlefieldCell* cell);
+    void OnStateChanged(Orlath::UI::Main::UIState from, Orlath::UI::Main::UIState to);
+    engine::Sequence BuildHandAnim(glm::vec3 from, glm::vec3 to);
+    engine::Sequence BuildHandUIClickAnim(glm::vec2 from, glm::vec2 to);
+    bool MoneyCheck() const;
+    bool Updated() const { return updated; }
+
+    engine::Ref<UIButton> start;
+    engine::Ref<UIAddCharacterButton> add;
+    engine::Ref<BattleMover> mover;
+    engine::Ref<BattlefieldArea> area;
+    engine::Ref<engine::CanvasGroup> hand;
+    engine::Ref<engine::CanvasGroup> _mainGroup;
+    engine::Ref<engine::Image> background;
+    engine::Ref<engine::Image> hole;
+    engine::Ref<engine::RichTextLabel> _title;
+    engine::Sequence _anim;
+    float _handScale = 1.0f;
+    float duration = 1.0f;
+    engine::Ease ease = engine::Ease::InOutBack;
+    bool updated = false;
+
+private:
+    // The first unset reference the lesson needs, described; empty when all are set.
+    std::string MissingPart() const;
+    void KillLoops();
+
+    bool subscribedMover_ = false;
+    bool subscribedArea_ = false;
+    bool subscribedState_ = false;
+};
