@@ -61,7 +61,11 @@ protected:
 
 TEST_F(FullLoopTest, BuyMergeFightWinAndGoOnWithTheSavedParty) {
     prefs->SetInt("MoneyCount", 200);
-    StartProgram();
+    // A player past the lessons (two levels advanced this run) buys and merges freely on the
+    // first level; the lessons' own loop is played by the scripted player below and elsewhere.
+    LoadMainScene();
+    LevelManager::Default()->localCounter = 2;
+    Run(1.5f);
     auto* panel = world->FindObjectOfType<UIStartPanel>();
     ASSERT_NE(panel, nullptr);
     TapButton(*panel->AddButton());

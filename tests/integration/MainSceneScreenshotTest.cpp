@@ -18,6 +18,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyMaterial.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
@@ -25,6 +26,7 @@
 #include "game/combat/Health.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/LevelMaster.h"
+#include "game/ui/UITutorialCharacterBuy.h"
 #include "integration/ScreenshotSupport.h"
 
 namespace {
@@ -126,10 +128,25 @@ TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
                           glm::vec3(light.color.r, light.color.g, light.color.b) * sunOnFloor),
                      glm::vec3(1.0f)) *
             255.0f;
+        // A fresh install meets the buy lesson: its backdrop darkens the screen by its alpha
+        // everywhere but the spotlight around the add button (the middle tenth of its image),
+        // where the hand also moves. Patches there are not plain ground any more.
+        auto* lesson = world.FindObjectOfType<UITutorialCharacterBuy>();
+        ASSERT_TRUE(lesson != nullptr && lesson->background) << "no buy lesson on level 1";
+        const engine::ScreenRect dimmed =
+            engine::RectTransform::ScreenRectOf(lesson->background->gameObject());
+        const glm::vec2 spotHalf = dimmed.size() * 0.05f;
+        const engine::ScreenRect spot{dimmed.center() - spotHalf, dimmed.center() + spotHalf};
+        const float keep = 1.0f - lesson->background->EffectiveColor().a;
+        EXPECT_GT(keep, 0.3f) << "the lesson hides the scene";
+        int checked = 0;
         // The grass texture varies the brightness around its mean by about a tenth, so a patch's
         // mean is compared, within the texture's spread.
         for (int x : {40, kWidth / 2, kWidth - 40}) {
             SCOPED_TRACE("ground patch at " + std::to_string(x));
+            if (x + 16 > spot.min.x && x - 16 < spot.max.x)
+                continue;
+            ++checked;
             ASSERT_LT(camera->ScreenPointToRay({x + 0.5f, 20.5f}).direction.y, 0.0f)
                 << "looks above the horizon";
             glm::vec3 mean(0.0f);
@@ -141,10 +158,11 @@ TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
                 }
             mean /= static_cast<float>(n);
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(mean[c], lit[c] * kGrassMeanBrightness, lit[c] * 0.12f)
+                EXPECT_NEAR(mean[c], lit[c] * keep * kGrassMeanBrightness, lit[c] * keep * 0.12f)
                     << "channel " << c;
             EXPECT_GT(mean.y, mean.x * 1.2f) << "grass reads green";
         }
+        EXPECT_EQ(checked, 2) << "the patches beside the spotlight";
     }
 
     {

@@ -45,6 +45,9 @@ protected:
         data->enableCreativeWinFail = winFail;
         std::string error;
         ASSERT_TRUE(engine::LoadScene(*world, "scenes/main.json", error)) << error;
+        // A run that has advanced two levels: the first levels' lessons stay away and the add
+        // button keeps buying.
+        LevelManager::Default()->localCounter = 2;
         Run(1.5f);
         panel = world->FindObjectOfType<UIStartPanel>();
         creativeMerge = world->FindObjectOfType<UICreativeMerge>();

@@ -52,6 +52,9 @@ protected:
     void Open(int money, int fighters = 0) {
         prefs->SetInt(MoneyService::PREFS_KEY_MONEY, money);
         LoadMainScene();
+        // A run that has advanced two levels: the first levels' lessons stay away, so the
+        // panel is seen on its own (the lessons have their own tests).
+        LevelManager::Default()->localCounter = 2;
         Run(0.2f);
         panel = world->FindObjectOfType<UIStartPanel>();
         ASSERT_NE(panel, nullptr);

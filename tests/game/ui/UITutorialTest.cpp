@@ -1,0 +1,404 @@
+// The two lessons of the start screen on the main scene, driven through the real pointer
+// routing: when they run, what they do to the board, the money and the controls, and how the
+// merge lesson moves from "BUY" to "MERGE" and hides for good.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/World.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/battlefield/BattleMover.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
+#include "game/characters/Character.h"
+#include "game/combat/Health.h"
+#include "game/core/GameData.h"
+#include "game/core/LevelManager.h"
+#include "game/core/MoneyService.h"
+#include "game/core/PoolManager.h"
+#include "game/core/UIButton.h"
+#include "game/flow/LevelMaster.h"
+#include "game/flow/PartyManager.h"
+#include "game/flow/ui_main/UIManager.h"
+#include "game/ui/UIAddCharacterButton.h"
+#include "game/ui/UIStartPanel.h"
+#include "game/ui/UITutorialCharacterBuy.h"
+#include "game/ui/UITutorialCharacterMerge.h"
+#include "support/HumanInput.h"
+#include "support/MainSceneFixture.h"
+
+namespace {
+
+using Orlath::UI::Main::UIState;
+using test_support::kFrame;
+
+constexpr const char* kStart = "thrower_1";
+constexpr const char* kOther = "archer_1";
+
+std::string Party(std::initializer_list<const char*> kinds) {
+    std::string text;
+    int cell = 0;
+    for (const char* kind : kinds) text += std::to_string(cell++) + "." + kind + ",";
+    return text;
+}
+
+class UITutorialTest : public test_support::MainSceneFixture {
+protected:
+    // The saved state of a player who completed `completed` levels, then the main scene up to
+    // just before its first frame.
+    void Load(int completed, const std::string& party, int bought, int money) {
+        prefs->DeleteAll();
+        prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, completed);
+        prefs->SetString(PartyManager::PREFS_PARTY, party);
+        prefs->SetInt(PartyManager::PREFS_BUY_COUNT, bought);
+        prefs->SetInt(MoneyService::PREFS_KEY_MONEY, money);
+        LoadMainScene();
+        panel = world->FindObjectOfType<UIStartPanel>();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NO_FATAL_FAILURE(FindLevel());
+    }
+    void FindLevel() {
+        engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
+        ASSERT_NE(root, nullptr);
+        auto* master = root->GetComponentInChildren<LevelMaster>();
+        ASSERT_NE(master, nullptr);
+        area = master->PlayerBattlefield();
+        mover = master->BattleMover();
+        ASSERT_TRUE(area && mover);
+    }
+    // The same and its first frames: the level's own lessons have set up.
+    void Open(int completed, const std::string& party, int bought, int money) {
+        ASSERT_NO_FATAL_FAILURE(Load(completed, party, bought, money));
+        Run(0.5f);
+    }
+
+    // A copy of a lesson's overlay placed into the current level, as content would place it.
+    template <class T>
+    T* Place(const char* prefab) {
+        engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
+        engine::GameObject* copy =
+            world->Instantiate(world->assets().LoadPrefab(prefab), &root->transform());
+        return copy ? copy->GetComponent<T>() : nullptr;
+    }
+    // Removes the lessons the placed level brought, so a test places exactly the one it means.
+    void RemoveLevelLessons() {
+        engine::GameObject* root = LevelManager::Default()->CurrentLevelRoot();
+        std::vector<UITutorialCharacterBuy*> buys;
+        std::vector<UITutorialCharacterMerge*> merges;
+        root->GetComponentsInChildren(buys, true);
+        root->GetComponentsInChildren(merges, true);
+        std::vector<engine::Ref<engine::GameObject>> lessons;
+        for (auto* buy : buys) lessons.emplace_back(&buy->gameObject());
+        for (auto* merge : merges) lessons.emplace_back(&merge->gameObject());
+        for (auto& lesson : lessons)
+            if (lesson)
+                world->DestroyImmediate(lesson.Get());
+    }
+
+    UIButton& Start() { return *panel->StartButton(); }
+    UIAddCharacterButton& Add() { return *dynamic_cast<UIAddCharacterButton*>(panel->AddButton()); }
+    int Money() { return MoneyService::Default()->GetMoney(); }
+    int Bought() { return PartyManager::Default()->GetCharacterBuyCount(); }
+    int Price() { return GameData::Default()->PriceForPurchase(Bought()); }
+    int Occupied() {
+        int n = 0;
+        for (int i = 0; i < area->CellCount(); ++i) n += area->GetCell(i)->hasCharacter;
+        return n;
+    }
+
+    void TapAdd() {
+        test_support::HoldTap(*world,
+                              engine::RectTransform::ScreenRectOf(Add().gameObject()).center());
+        Run(0.05f);
+    }
+    // Press on a cell, hold until the fighter is picked up, and drag it to another cell.
+    void PickUpAndDrag(int fromCell, int toCell) {
+        const glm::vec2 from = ScreenOf(area->GetCell(fromCell)->position);
+        const glm::vec2 to = ScreenOf(area->GetCell(toCell)->position);
+        input().Press(from);
+        Run(GameData::Default()->timeToSelect + 0.2f);
+        for (int i = 1; i <= 12; ++i) {
+            input().Move(from + (to - from) * (static_cast<float>(i) / 12));
+            world->Tick(kFrame);
+        }
+        Run(0.8f);
+    }
+    void Drop(int cell) {
+        input().Release(ScreenOf(area->GetCell(cell)->position));
+        Run(1.0f);
+    }
+    void TapTheField() {
+        test_support::HoldTap(*world,
+                              {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
+    }
+
+    UIStartPanel* panel = nullptr;
+    BattlefieldArea* area = nullptr;
+    BattleMover* mover = nullptr;
+};
+
+TEST_F(UITutorialTest, LessonsRunOnTheFirstTwoLevelsUntilTwoLevelsWereAdvancedThisRun) {
+    struct Case {
+        int levelCount;  // the one-based level number, completed levels + 1
+        int advanced;    // levels advanced since launch
+        bool runs;
+    };
+    const Case cases[] = {
+        {1, 0, true},  {2, 0, true},  {2, 1, true},  {1, 1, true},
+        {3, 0, false}, {2, 2, false}, {1, 2, false}, {3, 1, false},
+    };
+    for (const bool buyLesson : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(buyLesson ? "buy" : "merge") + " lesson, level " +
+                         std::to_string(c.levelCount) + ", advanced " + std::to_string(c.advanced));
+            ASSERT_NO_FATAL_FAILURE(Load(c.levelCount - 1, Party({kStart}), 1, 1000));
+            LevelManager::Default()->localCounter = c.advanced;
+            RemoveLevelLessons();
+            engine::Behaviour* lesson =
+                buyLesson ? static_cast<engine::Behaviour*>(
+                                Place<UITutorialCharacterBuy>("prefabs/ui/tutorial_buy.json"))
+                          : Place<UITutorialCharacterMerge>("prefabs/ui/tutorial_merge.json");
+            ASSERT_NE(lesson, nullptr);
+            Run(0.5f);
+            EXPECT_EQ(lesson->gameObject().activeSelf(), c.runs);
+            // Skipped, the lesson leaves the board and the controls to the start panel.
+            EXPECT_EQ(Occupied(), buyLesson && c.runs ? 0 : 1);
+            EXPECT_EQ(Start().Lock(), c.runs);
+            EXPECT_EQ(Start().Interactable(), !c.runs);
+        }
+    }
+}
+
+TEST_F(UITutorialTest, BuyLessonEmptiesTheBoardAndLowersTheBoughtCountNeverBelowZero) {
+    struct Case {
+        int bought;
+        int boughtAfter;
+    };
+    const Case cases[] = {{3, 0}, {1, 0}, {0, 0}, {5, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("bought " + std::to_string(c.bought));
+        ASSERT_NO_FATAL_FAILURE(Open(0, Party({kStart, kStart, kOther}), c.bought, 5000));
+        EXPECT_EQ(Occupied(), 0);
+        EXPECT_EQ(area->CharactersCount(), 0);
+        EXPECT_EQ(Bought(), c.boughtAfter);
+        EXPECT_EQ(Money(), 5000) << "a balance that can pay is not credited";
+        EXPECT_EQ(Add().money->text, "ADD " + std::to_string(Price()) + " <sprite index=0>");
+        EXPECT_TRUE(Add().Interactable());
+        // Nothing is saved until the purchase that ends the lesson.
+        EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({kStart, kStart, kOther}));
+        TapAdd();
+        EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({kStart}));
+    }
+}
+
+// The start money tops an empty balance up before any lesson looks, so the lesson is placed
+// again on a board that was refilled and a balance spent to 0 meanwhile.
+TEST_F(UITutorialTest, BuyLessonWithNoMoneyCreditsExactlyTheNewPrice) {
+    ASSERT_NO_FATAL_FAILURE(Open(0, "", 0, 0));
+    RemoveLevelLessons();
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(area->SpawnCharacter(GameData::Default()->startCharacter.Get()));
+        PartyManager::Default()->AddCharacterBuyCount();
+    }
+    MoneyService::Default()->SpendMoney(Money());
+    ASSERT_EQ(Money(), 0);
+    ASSERT_EQ(Bought(), 3);
+    auto* lesson = Place<UITutorialCharacterBuy>("prefabs/ui/tutorial_buy.json");
+    ASSERT_NE(lesson, nullptr);
+    Run(0.3f);
+    ASSERT_TRUE(lesson->Updated());
+    EXPECT_EQ(Occupied(), 0);
+    EXPECT_EQ(Bought(), 0);
+    EXPECT_EQ(Money(), GameData::Default()->PriceForPurchase(0));
+    TapAdd();
+    EXPECT_EQ(Occupied(), 1);
+    EXPECT_EQ(Money(), 0);
+}
+
+TEST_F(UITutorialTest, BuyLessonHoldsTheStartControlUntilThePurchase) {
+    ASSERT_NO_FATAL_FAILURE(Open(0, "", 0, 0));
+    auto* lesson = world->FindObjectOfType<UITutorialCharacterBuy>();
+    ASSERT_TRUE(lesson && lesson->gameObject().activeSelf());
+    EXPECT_EQ(lesson->_title->text, "BUY");
+    EXPECT_NEAR(lesson->_mainGroup->alpha, 1.0f, 1e-4f);
+    EXPECT_FALSE(Start().Interactable());
+    // A fighter placed behind the lesson's back, and the panel shown again: the panel would
+    // enable the start control now, the lock keeps it off.
+    ASSERT_TRUE(area->SpawnCharacter(GameData::Default()->startCharacter.Get()));
+    panel->ShowPanel(false);
+    Start().SetInteractable(true);
+    Run(0.5f);
+    EXPECT_FALSE(Start().Interactable());
+    EXPECT_TRUE(Add().Interactable());
+    TapTheField();
+    EXPECT_EQ(State(), UIState::Start) << "a tap on the field starts nothing during the lesson";
+
+    TapAdd();
+    EXPECT_TRUE(Start().Interactable()) << "the purchase hands the start control back at once";
+    EXPECT_FALSE(Start().Lock());
+    EXPECT_FALSE(Add().Lock());
+    EXPECT_FALSE(Add().gameObject().activeSelf()) << "the add button rests until the battle";
+    Run(0.5f);
+    EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
+    TapTheField();
+    EXPECT_EQ(State(), UIState::Process);
+    Run(0.5f);
+    EXPECT_TRUE(Add().gameObject().activeSelf()) << "leaving the start phase brings it back";
+}
+
+TEST_F(UITutorialTest, MergeLessonNeedsAStartFighterFirstOnTheBoard) {
+    struct Case {
+        const char* name;
+        std::string party;
+        int occupied;
+    };
+    const Case cases[] = {
+        {"empty board", "", 0},
+        {"another kind first", Party({kOther}), 1},
+        {"another kind first, a start fighter after it", Party({kOther, kStart}), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Open(1, c.party, 2, 1000));
+        auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+        EXPECT_EQ(lesson, nullptr) << "its object deactivated itself";
+        EXPECT_EQ(Occupied(), c.occupied);
+        EXPECT_EQ(Bought(), 2);
+        EXPECT_FALSE(Start().Lock());
+        EXPECT_TRUE(Start().gameObject().activeSelf() || c.occupied == 0);
+    }
+}
+
+TEST_F(UITutorialTest, MergeLessonKeepsOnlyTheFirstOfThreeStartFighters) {
+    ASSERT_NO_FATAL_FAILURE(Load(1, Party({kStart, kStart, kStart}), 3, 1000));
+    Run(0.05f);
+    Character* first = area->GetCharacter(0);
+    ASSERT_NE(first, nullptr);
+    Run(0.5f);
+    EXPECT_EQ(area->CharactersCount(), 1);
+    EXPECT_EQ(area->GetCharacter(0), first);
+    EXPECT_EQ(Occupied(), 1);
+    EXPECT_TRUE(area->GetCell(0)->hasCharacter);
+    EXPECT_EQ(Bought(), 1);
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_FALSE(Start().gameObject().activeSelf());
+    EXPECT_TRUE(Start().Lock());
+}
+
+TEST_F(UITutorialTest, MergeLessonTurnsToMergeAtTheSecondLivingFighter) {
+    ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 0));
+    auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_EQ(lesson->_title->text, "BUY");
+    EXPECT_GE(Money(), Price()) << "the lesson makes the purchase affordable";
+    EXPECT_NEAR(lesson->hole->color.a, 0.0f, 1e-4f);
+    // A fallen fighter joining the board is not the second one the lesson waits for.
+    PoolManager* pool = PoolManager::Default();
+    auto* fallen = dynamic_cast<Character*>(pool->Pop(GameData::Default()->startCharacter.Get(),
+                                                      area->GetCell(5)->position,
+                                                      area->GetCell(5)->rotation, true));
+    ASSERT_NE(fallen, nullptr);
+    Run(0.05f);  // a new fighter's first frame fills its health
+    fallen->Health()->Kill();
+    ASSERT_FALSE(fallen->Health()->IsAlive());
+    area->AddCharacter(fallen, 5);
+    Run(0.5f);
+    EXPECT_EQ(lesson->_title->text, "BUY");
+    EXPECT_NEAR(lesson->hole->color.a, 0.0f, 1e-4f);
+
+    TapAdd();
+    EXPECT_EQ(area->GetAliveCount(), 2);
+    EXPECT_EQ(lesson->_title->text, "MERGE");
+    Run(0.5f);
+    EXPECT_NEAR(lesson->hole->color.a, 0.9375f, 1e-4f);
+    EXPECT_NEAR(lesson->background->color.a, 0.0f, 1e-4f);
+    EXPECT_FALSE(Start().Interactable());
+    EXPECT_FALSE(Start().gameObject().activeSelf());
+}
+
+TEST_F(UITutorialTest, APickUpHidesTheMergeLessonForGoodAndOnlyAMergeBringsTheStartBack) {
+    for (const bool duringMerge : {false, true}) {
+        SCOPED_TRACE(duringMerge ? "merge stage" : "buy stage");
+        ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 1000));
+        auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+        ASSERT_NE(lesson, nullptr);
+        if (duringMerge) {
+            TapAdd();
+            ASSERT_EQ(lesson->_title->text, "MERGE");
+            Run(0.5f);
+        }
+        // Picked up and put down on a free cell: no merge.
+        PickUpAndDrag(0, 4);
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
+        Drop(4);
+        Run(3.0f);
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f) << "the lesson stays hidden";
+        EXPECT_FALSE(Start().gameObject().activeSelf());
+        EXPECT_FALSE(Start().Interactable());
+        if (!duringMerge)
+            TapAdd();
+        ASSERT_EQ(area->GetAliveCount(), 2);
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
+        // The merge itself gives the start control back.
+        const int a = area->GetCell(4)->hasCharacter ? 4 : 0;
+        const int b = area->GetCell(1)->hasCharacter ? 1 : 0;
+        ASSERT_NE(a, b);
+        PickUpAndDrag(a, b);
+        Drop(b);
+        EXPECT_EQ(area->GetAliveCount(), 1);
+        EXPECT_TRUE(Start().Interactable());
+        EXPECT_TRUE(Start().gameObject().activeSelf());
+        TapTheField();
+        EXPECT_EQ(State(), UIState::Process);
+    }
+}
+
+TEST_F(UITutorialTest, ALessonGoesDownWithItsLevelMidWay) {
+    ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 1000));
+    TapAdd();
+    ASSERT_NE(world->FindObjectOfType<UITutorialCharacterMerge>(), nullptr);
+    // The level is replaced while the lesson listens to its mover and board.
+    LevelManager::Default()->RestartLevel();
+    ASSERT_NO_FATAL_FAILURE(FindLevel());
+    Run(0.5f);
+    auto* again = world->FindObjectOfType<UITutorialCharacterMerge>();
+    ASSERT_NE(again, nullptr) << "the replayed level teaches again";
+    EXPECT_EQ(again->_title->text, "BUY");
+    EXPECT_EQ(area->GetAliveCount(), 1) << "the replay keeps only the first start fighter";
+    EXPECT_TRUE(Start().Lock());
+    // The phases move on with only the new lesson listening.
+    Orlath::UI::Main::UIManager::Default()->SetCurentState(UIState::Process);
+    Run(0.5f);
+    EXPECT_NEAR(again->_mainGroup->alpha, 0.0f, 1e-4f);
+}
+
+TEST_F(UITutorialTest, ASceneWhoseAddButtonIsNotTheBuyButtonFailsTheSetUpWithAnError) {
+    std::vector<std::string> errors;
+    engine::LogHandler previous =
+        engine::SetLogHandler([&](engine::LogLevel level, std::string_view m) {
+            if (level == engine::LogLevel::Error)
+                errors.emplace_back(m);
+        });
+    ASSERT_NO_FATAL_FAILURE(Load(0, Party({kStart}), 1, 1000));
+    panel->addButton = panel->startButton;
+    Run(0.5f);
+    engine::SetLogHandler(previous);
+    auto* lesson =
+        LevelManager::Default()->CurrentLevelRoot()->GetComponentInChildren<UITutorialCharacterBuy>(
+            true);
+    ASSERT_NE(lesson, nullptr);
+    EXPECT_FALSE(lesson->gameObject().activeSelf());
+    EXPECT_EQ(Occupied(), 1) << "the board is left as it was";
+    bool named = false;
+    for (const std::string& e : errors)
+        named |= e.find("UIAddCharacterButton") != std::string::npos;
+    EXPECT_TRUE(named) << errors.size() << " errors";
+}
+
+}  // namespace
