@@ -108,6 +108,7 @@ void UITutorialCharacterBuy::UpdateTutorial() {
     add->UpdateText();
     add->SetInteractable(true);
     add->SetLock(true);
+    holdsControls_ = true;
 
     if (hand)
         hand->alpha = 0.0f;
@@ -146,7 +147,9 @@ engine::Sequence UITutorialCharacterBuy::BuildHandUIClickAnim(glm::vec2 from, gl
 void UITutorialCharacterBuy::OnAddClick() {
     if (_mainGroup)
         tutorial::Fade(world(), *_mainGroup, 0.0f, kFadeSeconds);
+    holdsControls_ = false;
     if (add) {
+        addHidden_ = true;
         add->gameObject().SetActive(false);
         add->SetInteractable(false);
         add->SetLock(false);
@@ -196,7 +199,16 @@ void UITutorialCharacterBuy::OnDestroy() {
         UIManager::Default()->OnStateChanged.Remove(this, &UITutorialCharacterBuy::OnStateChanged);
     if (add && subscribedAdd_)
         add->OnClickAction.Remove(this, &UITutorialCharacterBuy::OnAddClick);
-    subscribedState_ = subscribedAdd_ = false;
+    // A lesson that goes before it was finished never leaves the next level's controls held.
+    if (holdsControls_) {
+        if (start)
+            start->SetLock(false);
+        if (add)
+            add->SetLock(false);
+    }
+    if (addHidden_ && add)
+        add->gameObject().SetActive(true);
+    subscribedState_ = subscribedAdd_ = holdsControls_ = addHidden_ = false;
     _anim.Kill();
     if (_mainGroup)
         world().tweens().Kill(_mainGroup.Get());

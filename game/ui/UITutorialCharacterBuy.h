@@ -53,4 +53,7 @@ private:
     std::string MissingPart() const;
     bool subscribedState_ = false;
     bool subscribedAdd_ = false;
+    // Between set-up and the purchase the lesson holds the locks of both controls.
+    bool holdsControls_ = false;
+    bool addHidden_ = false;
 };

@@ -144,6 +144,7 @@ void UITutorialCharacterMerge::UpdateTutorial() {
 
     start->SetInteractable(false);
     start->SetLock(true);
+    holdsStart_ = true;
     if (hole)
         hole->color = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
     start->gameObject().SetActive(false);
@@ -230,6 +231,7 @@ void UITutorialCharacterMerge::OnSelect() {
 void UITutorialCharacterMerge::OnMerge(Character*, BattlefieldCell*) {
     if (!start)
         return;
+    holdsStart_ = false;
     start->SetLock(false);
     start->SetInteractable(true);
 }
@@ -250,7 +252,10 @@ void UITutorialCharacterMerge::OnDestroy() {
     if (subscribedState_ && UIManager::Default())
         UIManager::Default()->OnStateChanged.Remove(this,
                                                     &UITutorialCharacterMerge::OnStateChanged);
-    subscribedMover_ = subscribedArea_ = subscribedState_ = false;
+    // A lesson that goes before its merge never leaves the next level's start control held.
+    if (holdsStart_ && start)
+        start->SetLock(false);
+    subscribedMover_ = subscribedArea_ = subscribedState_ = holdsStart_ = false;
     KillLoops();
     if (_mainGroup)
         world().tweens().Kill(_mainGroup.Get());

@@ -66,4 +66,6 @@ private:
     bool subscribedMover_ = false;
     bool subscribedArea_ = false;
     bool subscribedState_ = false;
+    // From set-up to the first merge the lesson holds the start control's lock.
+    bool holdsStart_ = false;
 };

@@ -378,6 +378,43 @@ TEST_F(UITutorialTest, ALessonGoesDownWithItsLevelMidWay) {
     EXPECT_NEAR(again->_mainGroup->alpha, 0.0f, 1e-4f);
 }
 
+// Nothing in the game replaces a level during the start phase today, but a lesson that goes
+// early must not leave the controls it holds locked or hidden for the levels after it.
+TEST_F(UITutorialTest, ALessonThatGoesEarlyReleasesTheControlsItHeld) {
+    {
+        SCOPED_TRACE("buy lesson before the purchase");
+        ASSERT_NO_FATAL_FAILURE(Open(0, "", 0, 1000));
+        auto* lesson = world->FindObjectOfType<UITutorialCharacterBuy>();
+        ASSERT_NE(lesson, nullptr);
+        ASSERT_TRUE(Start().Lock() && Add().Lock());
+        world->DestroyImmediate(&lesson->gameObject());
+        EXPECT_FALSE(Start().Lock());
+        EXPECT_FALSE(Add().Lock());
+    }
+    {
+        SCOPED_TRACE("buy lesson after the purchase, add button resting");
+        ASSERT_NO_FATAL_FAILURE(Open(0, "", 0, 1000));
+        auto* lesson = world->FindObjectOfType<UITutorialCharacterBuy>();
+        ASSERT_NE(lesson, nullptr);
+        TapAdd();
+        ASSERT_FALSE(Add().gameObject().activeSelf());
+        world->DestroyImmediate(&lesson->gameObject());
+        EXPECT_TRUE(Add().gameObject().activeSelf());
+    }
+    {
+        SCOPED_TRACE("merge lesson before the merge");
+        ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 1000));
+        ASSERT_TRUE(Start().Lock());
+        // The next level replaces this one and its lesson; it has no lesson of its own.
+        LevelManager::Default()->NextLevel();
+        ASSERT_NO_FATAL_FAILURE(FindLevel());
+        Run(0.5f);
+        EXPECT_FALSE(Start().Lock());
+        panel->ShowPanel(false);
+        EXPECT_EQ(Start().Interactable(), area->HasAlive());
+    }
+}
+
 TEST_F(UITutorialTest, ASceneWhoseAddButtonIsNotTheBuyButtonFailsTheSetUpWithAnError) {
     std::vector<std::string> errors;
     engine::LogHandler previous =
