@@ -9,6 +9,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -250,6 +251,50 @@ TEST_F(UITutorialTest, BuyLessonHoldsTheStartControlUntilThePurchase) {
     EXPECT_EQ(State(), UIState::Process);
     Run(0.5f);
     EXPECT_TRUE(Add().gameObject().activeSelf()) << "leaving the start phase brings it back";
+}
+
+// Where the hand is at a moment of a pass: appearing at its start, then resting at its end.
+glm::vec2 HandAt(engine::CanvasGroup& hand) {
+    return engine::RectTransform::Of(hand.gameObject()).ScreenPosition();
+}
+
+TEST_F(UITutorialTest, TheHandsLoopAtTheirPaceBetweenTheirPoints) {
+    ASSERT_NO_FATAL_FAILURE(Load(1, Party({kStart}), 1, 1000));
+    world->Tick(kFrame);  // the set-up
+    auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+    ASSERT_NE(lesson, nullptr);
+    ASSERT_TRUE(lesson->Updated());
+    EXPECT_NEAR(lesson->_anim.Duration(false), 2.35f, 1e-3f);
+    const glm::vec2 button = engine::RectTransform::Of(Add().gameObject()).ScreenPosition();
+    const engine::Canvas* canvas = engine::RectTransform::Of(lesson->hand->gameObject()).canvas();
+    ASSERT_NE(canvas, nullptr);
+    const glm::vec2 appear = button + glm::vec2(200.0f * canvas->ScaleFactor(), 0.0f);
+    // One pass: pop-in 0.75 s at the start point, 0.25 s travel, 0.2 s rest on the button.
+    Run(0.4f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), appear), 1.0f);
+    EXPECT_NEAR(lesson->hand->alpha, 1.0f, 1e-4f);
+    Run(0.7f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), button), 1.0f);
+    // The title breathes between full and nine tenths of its size.
+    const float titleScale = lesson->_title->transform().localScale().x;
+    EXPECT_LT(titleScale, 1.0f);
+    EXPECT_GE(titleScale, 0.9f - 1e-4f);
+    // The second pass begins where the first did.
+    Run(2.35f - 1.1f + 0.4f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), appear), 1.0f);
+
+    TapAdd();
+    ASSERT_EQ(lesson->_title->text, "MERGE");
+    EXPECT_NEAR(lesson->_anim.Duration(false), 1.6f, 1e-3f);
+    const glm::vec2 from = ScreenOf(area->GetCharacter(1)->Center());
+    const glm::vec2 to = ScreenOf(area->GetCharacter(0)->Center());
+    // The points were taken once, when the new fighter had just popped in, so it has grown a
+    // little since; the two fighters stand far further apart than that on the screen.
+    ASSERT_GT(glm::distance(from, to), 120.0f);
+    Run(0.4f - 0.05f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), from), 40.0f);
+    Run(0.7f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), to), 40.0f);
 }
 
 TEST_F(UITutorialTest, MergeLessonNeedsAStartFighterFirstOnTheBoard) {
