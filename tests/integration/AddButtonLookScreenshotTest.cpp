@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/core/UIButton.h"
 #include "game/flow/PartyManager.h"
@@ -29,7 +30,10 @@ using shot::ScreenshotTest;
 
 constexpr const char* kParty = "0.thrower_1,";
 
+// A player past the first two levels: their lessons would clear the board and make the next
+// fighter affordable.
 void WriteSave(engine::Prefs& prefs, int money) {
+    prefs.SetInt(LevelManager::PREFS_KEY_LEVEL_ID, 2);
     prefs.SetInt(MoneyService::PREFS_KEY_MONEY, money);
     prefs.SetString(PartyManager::PREFS_PARTY, kParty);
     prefs.SetInt(PartyManager::PREFS_BUY_COUNT, 1);
