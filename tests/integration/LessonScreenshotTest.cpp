@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
@@ -14,8 +15,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCellTiles.h"
 #include "game/core/UIButton.h"
 #include "game/flow/ui_main/UIManager.h"
+#include "game/ui/CurrentBattle.h"
+#include "game/ui/LevelTitle.h"
 #include "game/ui/UIStartPanel.h"
 #include "game/ui/UITutorialCharacterBuy.h"
 #include "integration/ScreenshotSupport.h"
@@ -34,6 +39,26 @@ constexpr float kAppFrame = 1.0f / 60.0f;
 // little darker.
 bool IsSkin(const unsigned char* p) {
     return p[0] > 200 && p[1] > 160 && p[1] < 235 && p[2] > 120 && p[2] < 210 && p[0] > p[2] + 30;
+}
+
+double Luma(const unsigned char* p) {
+    return p[0] * 0.3 + p[1] * 0.59 + p[2] * 0.11;
+}
+
+// A few pixels around a point, so one stray texel of the stone does not decide.
+double MeanLuma(const shot::Picture& pic, glm::vec2 at) {
+    double sum = 0.0;
+    int n = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
+            if (x < 0 || y < 0 || x >= pic.w || y >= pic.h)
+                continue;
+            sum += Luma(pic.At(x, y));
+            ++n;
+        }
+    }
+    return n > 0 ? sum / n : 0.0;
 }
 
 struct FreshInstall {
@@ -110,6 +135,46 @@ TEST_F(ScreenshotTest, FreshInstallShowsTheBuyLessonOverTheAddButton) {
         const shot::PixelCount elsewhere = shot::CountPixels(
             pic, {{0.0f, kHeight * 0.6f}, {static_cast<float>(kWidth), kHeight - 1.0f}}, IsSkin);
         EXPECT_LT(elsewhere.matched, 50) << "skin where no hand is";
+    }
+
+    {
+        SCOPED_TRACE("level title");
+        auto* title = world.FindObjectOfType<Orlath::UI::Elements::LevelTitle>();
+        ASSERT_TRUE(title != nullptr && title->_titleUI);
+        EXPECT_EQ(title->_titleUI->text, "LEVEL 1 ");
+        // Gold glyphs, dimmed by the lesson's backdrop but still far from the grass and sky.
+        const shot::PixelCount glyphs = shot::CountPixels(
+            pic, engine::RectTransform::ScreenRectOf(title->_titleUI->gameObject()),
+            [](const unsigned char* p) { return p[0] > 110 && p[0] > p[2] + 80; });
+        EXPECT_GT(glyphs.matched, 300) << glyphs.matched << " of " << glyphs.inside;
+    }
+
+    {
+        SCOPED_TRACE("cells drawn on the player's board");
+        BattlefieldArea* area = CurrentPlayerArea();
+        engine::Camera* camera = engine::Camera::main(world);
+        ASSERT_TRUE(area != nullptr && camera != nullptr);
+        ASSERT_GE(area->CellCount(), 2);
+        auto* tiles = world.FindObjectOfType<BattlefieldCellTiles>();
+        ASSERT_NE(tiles, nullptr) << "the board draws no cells";
+        EXPECT_EQ(tiles->TileCount(), area->CellCount());
+        // Between two neighbouring cells the tiles' dark rims cross the line from one centre to
+        // the other: somewhere along it the picture is darker than at both centres.
+        int darkSeams = 0, seams = 0;
+        for (int i = 0; i + 1 < area->CellCount(); ++i) {
+            const glm::vec3 a = area->GetCell(i)->position, b = area->GetCell(i + 1)->position;
+            if (glm::distance(a, b) > 2.5f)
+                continue;
+            const glm::vec2 sa(camera->WorldToScreenPoint(a)), sb(camera->WorldToScreenPoint(b));
+            double darkest = 1e9;
+            for (float t = 0.2f; t <= 0.8f; t += 0.02f)
+                darkest = std::min(darkest, MeanLuma(pic, glm::mix(sa, sb, t)));
+            ++seams;
+            if (darkest + 15.0 < std::min(MeanLuma(pic, sa), MeanLuma(pic, sb)))
+                ++darkSeams;
+        }
+        ASSERT_GT(seams, 0);
+        EXPECT_EQ(darkSeams, seams) << "seams between cells that read darker than the cells";
     }
 
     {
