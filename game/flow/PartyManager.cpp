@@ -13,6 +13,7 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)
@@ -74,10 +75,7 @@ void PartyManager::OnLevelStarted() {
 }
 
 BattlefieldArea* PartyManager::CurrentPlayerBattlefield() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels != nullptr ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root != nullptr ? root->GetComponent<LevelMaster>() : nullptr;
-    return master != nullptr ? master->PlayerBattlefield() : nullptr;
+    return CurrentPlayerArea();
 }
 
 int PartyManager::GetCharacterBuyCount() const {

@@ -16,6 +16,7 @@
 #include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PoolManager.h"
+#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/ui/UIStartPanel.h"
 
@@ -29,12 +30,6 @@ constexpr float kMarkerLift = 0.01f;
 bool FlagOn() {
     const GameData* data = GameData::Default();
     return data != nullptr && data->enableCreativeMerge;
-}
-
-LevelMaster* CurrentLevelMaster() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    return root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
 }
 
 }  // namespace

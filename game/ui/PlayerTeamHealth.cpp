@@ -8,8 +8,7 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
-#include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
+#include "game/flow/CurrentLevel.h"
 #include "game/flow/ui_main/UIManager.h"
 #include "game/ui/PlayerHealthBar.h"
 
@@ -25,10 +24,7 @@ void PlayerTeamHealth::Fields(engine::FieldVisitor& v) {
 
 bool PlayerTeamHealth::Measure(float& current, float& maximum) {
     current = maximum = 0.0f;
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
-    BattlefieldArea* area = master ? master->PlayerBattlefield() : nullptr;
+    BattlefieldArea* area = CurrentPlayerArea();
     if (area == nullptr)
         return false;
     for (int i = 0; i < area->CharactersCount(); ++i) {

@@ -3,8 +3,7 @@
 #include "engine/core/Fields.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/core/LevelManager.h"
-#include "game/flow/LevelMaster.h"
+#include "game/flow/CurrentLevel.h"
 
 RAGMERGE_REGISTER_COMPONENT(StartPanelSpawner)
 
@@ -14,10 +13,7 @@ void StartPanelSpawner::Fields(engine::FieldVisitor& v) {
 }
 
 void StartPanelSpawner::Start() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
-    area = master ? master->PlayerBattlefield() : nullptr;
+    area = CurrentPlayerArea();
 }
 
 void StartPanelSpawner::Spawn() {

@@ -16,6 +16,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/core/UIButton.h"
+#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
@@ -31,12 +32,6 @@ const engine::Color kSearchColor(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
 const engine::Color kPickedColor(0.0f, 1.0f, 0.0f, 1.0f);
 constexpr float kHintPulseScale = 1.15f;
 constexpr float kHintPulseSeconds = 0.3f;
-
-LevelMaster* CurrentLevelMaster() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    return root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
-}
 
 }  // namespace
 

@@ -15,7 +15,6 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
-#include "game/core/LevelManager.h"
 #include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/ui_main/UIManager.h"
@@ -42,9 +41,7 @@ bool FirstIsStartKind(const BattlefieldArea& area) {
 }
 
 BattleMover* CurrentLevelMover() {
-    LevelManager* levels = LevelManager::Default();
-    engine::GameObject* root = levels ? levels->CurrentLevelRoot() : nullptr;
-    LevelMaster* master = root ? root->GetComponentInChildren<LevelMaster>() : nullptr;
+    LevelMaster* master = CurrentLevelMaster();
     return master ? master->BattleMover() : nullptr;
 }
 
