@@ -286,6 +286,8 @@ int RunApp(const engine::AppOptions& options) {
         }
         if (!sound)
             std::cerr << "ragmerge: " << error << "; running without sound\n";
+        // Sounds decode on a background thread while the scene loads, not on first play.
+        engine::AudioClip::SetDecodeAhead(sound != nullptr);
     }
 
     if (status == 0) {
@@ -304,6 +306,8 @@ int RunApp(const engine::AppOptions& options) {
         analytics->SetGameClock([&world] { return world.time().timeExact; });
         if (sound)
             world.GetSystem<engine::AudioSystem>().SetDevice(sound.get());
+        // Nothing reads the null device's list of plays here; unrecorded, it stays empty.
+        world.GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
         SoundSettings::SetSessionMute(options.mute);
         std::unique_ptr<Autoplayer> player;
         const std::function<void()> beforeFrame = [&player] {

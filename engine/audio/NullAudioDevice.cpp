@@ -1,45 +1,56 @@
 #include "engine/audio/NullAudioDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
 
+NullAudioDevice::Voice* NullAudioDevice::Find(VoiceId voice) {
+    for (Voice& v : voices_)
+        if (v.id == voice)
+            return &v;
+    return nullptr;
+}
+
 VoiceId NullAudioDevice::Play(const AudioClip& clip, const VoiceSettings& settings,
                               float startSeconds) {
-    plays_.push_back({clip.path().empty() ? clip.name() : clip.path(), settings.volume,
-                      settings.pitch, settings.loop, clip.length(), startSeconds});
+    if (recording_)
+        plays_.push_back({clip.path().empty() ? clip.name() : clip.path(), settings.volume,
+                          settings.pitch, settings.loop, clip.length(), startSeconds});
     VoiceId id = next_++;
     Voice v;
+    v.id = id;
     v.length = clip.length();
     v.time = std::max(0.0f, startSeconds);
     v.settings = settings;
     if (v.length > 0.0f && (v.time < v.length || settings.loop)) {
         if (settings.loop)
             v.time = std::fmod(v.time, v.length);
-        voices_[id] = v;
+        voices_.push_back(v);
     }
     return id;
 }
 
 void NullAudioDevice::Stop(VoiceId voice) {
-    voices_.erase(voice);
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [voice](const Voice& v) { return v.id == voice; }),
+                  voices_.end());
 }
 
 void NullAudioDevice::Update(VoiceId voice, const VoiceSettings& settings) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end())
-        it->second.settings = settings;
+    if (Voice* v = Find(voice))
+        v->settings = settings;
 }
 
 bool NullAudioDevice::IsPlaying(VoiceId voice) {
-    return voices_.count(voice) != 0;
+    return Find(voice) != nullptr;
 }
 
 float NullAudioDevice::Time(VoiceId voice) {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? 0.0f : it->second.time;
+    const Voice* v = Find(voice);
+    return v == nullptr ? 0.0f : v->time;
 }
 
 void NullAudioDevice::SetListener(const glm::vec3& position, const glm::quat&) {
@@ -49,19 +60,14 @@ void NullAudioDevice::SetListener(const glm::vec3& position, const glm::quat&) {
 void NullAudioDevice::Advance(float realSeconds) {
     if (realSeconds <= 0.0f)
         return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& v = it->second;
+    for (Voice& v : voices_) {
         v.time += realSeconds * std::max(0.0f, v.settings.pitch);
-        if (v.time >= v.length) {
-            if (v.settings.loop) {
-                v.time = std::fmod(v.time, v.length);
-            } else {
-                it = voices_.erase(it);
-                continue;
-            }
-        }
-        ++it;
+        if (v.time >= v.length && v.settings.loop)
+            v.time = std::fmod(v.time, v.length);
     }
+    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
+                                 [](const Voice& v) { return v.time >= v.length; }),
+                  voices_.end());
 }
 
 }  // namespace engine

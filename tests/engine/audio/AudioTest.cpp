@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -148,6 +150,38 @@ TEST(AudioClip, LoadsGeneratedWavAndOggFromContentAndRejectsOtherFiles) {
         engine::AudioClip::LoadFile(std::string(RAGMERGE_CONTENT_DIR) + "/sprites/coin.png", error);
     EXPECT_EQ(bad, nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+TEST(AudioClip, DecodesOnFirstUseOrAheadToTheSameSamples) {
+    const std::string dir = RAGMERGE_CONTENT_DIR;
+    for (const char* file : {"/sounds/coin.wav", "/sounds/music1.ogg"}) {
+        SCOPED_TRACE(file);
+        std::string error;
+        auto lazy = engine::AudioClip::LoadFile(dir + file, error);
+        engine::AudioClip::SetDecodeAhead(true);
+        auto ahead = engine::AudioClip::LoadFile(dir + file, error);
+        engine::AudioClip::SetDecodeAhead(false);
+        ASSERT_NE(lazy, nullptr);
+        ASSERT_NE(ahead, nullptr);
+        // The header alone gives the length, before any sample is decoded.
+        EXPECT_EQ(lazy->samples(), ahead->samples());
+        EXPECT_GT(lazy->samples(), 1000);
+        const std::vector<float>& samples = lazy->data();
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(lazy->samples() * lazy->channels()));
+        EXPECT_EQ(samples, ahead->data());
+        EXPECT_EQ(&samples, &lazy->data());  // decoded once
+        float peak = 0.0f;
+        for (float s : samples) peak = std::max(peak, std::abs(s));
+        EXPECT_GT(peak, 0.01f);
+    }
+    // A clip that goes while its decode is still queued leaves the worker unharmed.
+    engine::AudioClip::SetDecodeAhead(true);
+    for (int i = 0; i < 4; ++i) {
+        std::string error;
+        auto clip = engine::AudioClip::LoadFile(dir + "/sounds/music1.ogg", error);
+        ASSERT_NE(clip, nullptr);
+    }
+    engine::AudioClip::SetDecodeAhead(false);
 }
 
 TEST(OpenAlDevice, SoftwareMixerPlaysAGeneratedClipAndStopsAtItsEnd) {
