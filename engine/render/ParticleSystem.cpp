@@ -62,9 +62,10 @@ void ParticleSystem::ForSelfAndChildren(bool withChildren, void (ParticleSystem:
         (this->*fn)();
         return;
     }
-    std::vector<ParticleSystem*> all;
-    gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
-    for (ParticleSystem* p : all) (p->*fn)();
+    // Pooled effects play and clear on every pop and push: the list keeps its room.
+    family_.clear();
+    gameObject().GetComponentsInChildren<ParticleSystem>(family_, true);
+    for (ParticleSystem* p : family_) (p->*fn)();
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -95,6 +95,8 @@ public:
 
 private:
     void ForSelfAndChildren(bool withChildren, void (ParticleSystem::*fn)());
+
+    std::vector<ParticleSystem*> family_;
     void PlaySelf();
     void StopSelf() { emitting_ = false; }
     void ClearSelf() { particles_.clear(); }

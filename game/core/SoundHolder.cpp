@@ -74,16 +74,45 @@ void SoundHolder::PlayClip(engine::AudioClip* clip) {
     PlayOption(option, false, clip->name());
 }
 
+engine::AudioSource* SoundHolder::OneShotPlayer(engine::World& world, engine::Transform* parent) {
+    oneShotPlayers_.erase(
+        std::remove_if(oneShotPlayers_.begin(), oneShotPlayers_.end(),
+                       [](const engine::Ref<engine::AudioSource>& source) { return !source; }),
+        oneShotPlayers_.end());
+    for (const engine::Ref<engine::AudioSource>& source : oneShotPlayers_) {
+        engine::GameObject& player = source->gameObject();
+        if (player.activeSelf())
+            continue;
+        if (player.transform().parent() != parent)
+            player.transform().SetParent(parent, false);
+        player.transform().SetLocalPosition(glm::vec3(0.0f));
+        player.SetActive(true);
+        return source.Get();
+    }
+    engine::GameObject* player = world.CreateGameObject("AudioPlayer", parent);
+    player->transform().SetLocalPosition(glm::vec3(0.0f));
+    auto* source = player->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    player->AddComponent<DestroyAfter>();
+    oneShotPlayers_.emplace_back(source);
+    return source;
+}
+
 engine::AudioSource* SoundHolder::PlayOption(const SoundOption& option, bool isLoop,
                                              const std::string& packName) {
     engine::World* world = engine::World::Current();
     if (!option.clip || world == nullptr)
         return nullptr;
     engine::Camera* camera = engine::Camera::main(*world);
-    engine::GameObject* player =
-        world->CreateGameObject("AudioPlayer", camera != nullptr ? &camera->transform() : nullptr);
-    player->transform().SetLocalPosition(glm::vec3(0.0f));
-    auto* source = player->AddComponent<engine::AudioSource>();
+    engine::Transform* parent = camera != nullptr ? &camera->transform() : nullptr;
+    engine::AudioSource* source = nullptr;
+    if (isLoop) {
+        engine::GameObject* player = world->CreateGameObject("AudioPlayer", parent);
+        player->transform().SetLocalPosition(glm::vec3(0.0f));
+        source = player->AddComponent<engine::AudioSource>();
+    } else {
+        source = OneShotPlayer(*world, parent);
+    }
     auto& random = world->GetSystem<engine::AudioSystem>().random();
     source->clip = option.clip;
     source->pitch = 1.0f + random.Range(-kPitchSpread, kPitchSpread);
@@ -91,7 +120,7 @@ engine::AudioSource* SoundHolder::PlayOption(const SoundOption& option, bool isL
     source->loop = isLoop;
     source->Play();
     if (!isLoop)
-        player->AddComponent<DestroyAfter>()->Begin(option.clip->length());
+        source->GetComponent<DestroyAfter>()->BeginDeactivate(option.clip->length());
     ++startedCounts_[packName];
     return source;
 }

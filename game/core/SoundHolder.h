@@ -11,11 +11,14 @@
 
 namespace engine {
 class AudioSource;
+class Transform;
 class World;
 }  // namespace engine
 
 // The game's sound effects by name: packs of options, one picked at random per play. Each play
-// is a short-lived "AudioPlayer" object under the main camera that goes once its clip is over.
+// is an "AudioPlayer" object under the main camera that goes once its clip is over: a one-shot
+// player is deactivated and used again by a later play (a battle plays hundreds of sounds, and
+// a warm frame allocates nothing); a looping one is its own until its caller destroys it.
 // Nothing starts while the player has sound effects off.
 class SoundHolder final : public DataHolder {
     RAGMERGE_TYPE(SoundHolder)
@@ -59,6 +62,10 @@ private:
     engine::AudioSource* PlayOption(const SoundOption& option, bool isLoop,
                                     const std::string& packName);
 
+    // An idle one-shot player under `parent`, or a new one.
+    engine::AudioSource* OneShotPlayer(engine::World& world, engine::Transform* parent);
+
     std::map<std::string, int> startedCounts_;
+    std::vector<engine::Ref<engine::AudioSource>> oneShotPlayers_;
     static inline engine::Ref<SoundHolder> default_;
 };

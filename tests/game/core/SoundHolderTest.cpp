@@ -52,12 +52,15 @@ protected:
     engine::NullAudioDevice& device() {
         return world.GetSystem<engine::AudioSystem>().nullDevice();
     }
+    // Players in use: a finished one-shot player stays under the camera, inactive, for reuse.
     int Players() {
         int count = 0;
         for (engine::Transform* child : camera->transform().children())
-            count += child->gameObject().name() == "AudioPlayer";
+            count +=
+                child->gameObject().name() == "AudioPlayer" && child->gameObject().activeSelf();
         return count;
     }
+    int AllPlayers() { return static_cast<int>(camera->transform().children().size()); }
     void Run(float seconds) { world.RunFor(seconds, kFrame); }
 
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
@@ -122,10 +125,39 @@ TEST_F(SoundHolderTest, PlayerSitsUnderTheCameraAndGoesWhenTheClipIsOver) {
     engine::Ref<engine::GameObject> player(&source->gameObject());
 
     Run(0.45f);
-    EXPECT_TRUE(player);
+    EXPECT_TRUE(player->activeSelf());
     Run(0.1f);
-    EXPECT_FALSE(player);
+    ASSERT_TRUE(player);
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_FALSE(source->isPlaying());
     EXPECT_EQ(Players(), 0);
+
+    // The next play takes the idle player; one still playing is never taken.
+    EXPECT_EQ(holder.PlayFromSoundPack("Win", false), source);
+    EXPECT_TRUE(source->isPlaying());
+    engine::AudioSource* second = holder.PlayFromSoundPack("Win", false);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, source);
+    EXPECT_EQ(AllPlayers(), 2);
+    EXPECT_EQ(device().plays().size(), 3u);  // each play started once, none twice on enable
+    Run(0.55f);
+    EXPECT_EQ(Players(), 0);
+    for (int i = 0; i < 10; ++i) ASSERT_NE(holder.PlayFromSoundPack("Win", false), nullptr);
+    EXPECT_EQ(AllPlayers(), 10);
+}
+
+TEST_F(SoundHolderTest, IdlePlayerFollowsANewMainCameraAndDeadPlayersAreForgotten) {
+    Pack("Win", {Clip("short", 0.1f)});
+    engine::AudioSource* source = holder.PlayFromSoundPack("Win", false);
+    ASSERT_NE(source, nullptr);
+    Run(0.2f);
+    world.Destroy(&camera->gameObject());
+    Run(kFrame);
+    camera = world.CreateGameObject("Main Camera")->AddComponent<engine::Camera>();
+    engine::AudioSource* again = holder.PlayFromSoundPack("Win", false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->transform().parent(), &camera->transform());
+    EXPECT_TRUE(again->isPlaying());
 }
 
 TEST_F(SoundHolderTest, LoopingPlayerStaysUntilItsCallerDestroysIt) {
