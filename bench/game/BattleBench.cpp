@@ -19,15 +19,16 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/core/AllocationCounter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/flow/BattleMaster.h"
 #include "game/core/GameData.h"
-#include "game/flow/LevelMaster.h"
 #include "game/core/PoolManager.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/LevelMaster.h"
 #include "game/weapons/Projectile.h"
 
 namespace {
@@ -100,7 +101,7 @@ int Alive(BattleMaster& battle) {
 // Places the level, lets everyone stand for a second (timing the second half), then fights until a
 // verdict or the cap. Everything is returned to the pools before the level goes, as a level change
 // does.
-Battle Fight(engine::World& world, float cap) {
+Battle Fight(engine::World& world, float cap, bool trace = false) {
     StepClockEnd& clock = world.GetSystem<StepClockEnd>();
     engine::GameObject* level = world.Instantiate(world.assets().LoadPrefab(kLevel));
     BattleMaster* master = level->GetComponent<LevelMaster>()->BattleMaster();
@@ -123,9 +124,11 @@ Battle Fight(engine::World& world, float cap) {
         const std::int64_t stepsBefore = clock.steps;
         const Clock::duration physicsBefore = clock.total;
         const float gameBefore = world.time().time;
+        bench::TraceAllocations(trace);
         const Clock::time_point t0 = Clock::now();
         world.Tick(kFrame);
         const Clock::duration wall = Clock::now() - t0;
+        bench::TraceAllocations(false);
         const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
         for (Window* w : {&result.whole, &result.opening}) {
             if (w == &result.opening && gameBefore - start >= kOpeningSeconds)
@@ -162,6 +165,8 @@ void BM_Battle20v20(benchmark::State& state) {
         world.GetSystem<engine::PhysicsWorld>().LoadLayers("layers.json");
         world.GetSystem<StepClockEnd>();
         world.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
+        // As the game runs headless: nothing reads the null device's list of plays.
+        world.GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
         auto* data = world.assets().LoadAs<GameData>("data/GameData.json");
         if (data == nullptr) {
             state.SkipWithError("no data/GameData.json");
@@ -170,7 +175,8 @@ void BM_Battle20v20(benchmark::State& state) {
         data->Init();
 
         const Battle first = Fight(world, cap);
-        const Battle measured = Fight(world, cap);
+        const Battle measured = Fight(world, cap, bench::AllocationTraceWanted());
+        bench::PrintAllocationTraces();
 
         state.counters["fighters"] = measured.fighters;
         state.counters["winner"] = measured.winner;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/core/AllocationCounter.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentLoader.h"
 #include "engine/core/World.h"
@@ -90,6 +91,7 @@ struct BattleScene {
         world = std::make_unique<engine::World>(
             engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7, kScreen});
         world->SetScreenSize(kScreen);
+        world->GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
     }
     ~BattleScene() {
         world->GetSystem<engine::Renderer>().SetDevice(nullptr);
