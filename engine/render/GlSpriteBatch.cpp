@@ -1,5 +1,6 @@
 #include "engine/render/GlSpriteBatch.h"
 
+#include <algorithm>
 #include <string>
 
 #include <epoxy/gl.h>
@@ -16,13 +17,16 @@ const char* kVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aTex;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
 out vec3 vWorld;
+flat out int vTex;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vTex = int(aTex + 0.5);
     vWorld = aPos;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
@@ -32,15 +36,27 @@ const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
-uniform sampler2D uTex;
-uniform int uAlphaTex;
+flat in int vTex;
+uniform sampler2D uTex[8];
 uniform int uMaskMode;
 uniform int uMaskCount;
 uniform vec4 uMasks[4];
 out vec4 fragColor;
+// Sampler arrays take only constant indices here; the gradients are taken outside the branches.
+vec4 Sample(int slot, vec2 dx, vec2 dy) {
+    if (slot == 0) return textureGrad(uTex[0], vUv, dx, dy);
+    if (slot == 1) return textureGrad(uTex[1], vUv, dx, dy);
+    if (slot == 2) return textureGrad(uTex[2], vUv, dx, dy);
+    if (slot == 3) return textureGrad(uTex[3], vUv, dx, dy);
+    if (slot == 4) return textureGrad(uTex[4], vUv, dx, dy);
+    if (slot == 5) return textureGrad(uTex[5], vUv, dx, dy);
+    if (slot == 6) return textureGrad(uTex[6], vUv, dx, dy);
+    return textureGrad(uTex[7], vUv, dx, dy);
+}
 void main() {
-    vec4 t = texture(uTex, vUv);
-    if (uAlphaTex == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
+    vec4 t = Sample(vTex & 7, dx, dy);
+    if (vTex >= 8) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
     if (uMaskMode != 0) {
         bool inside = false;
@@ -65,7 +81,6 @@ GlSpriteBatch::GlSpriteBatch() {
     }
     uViewProj_ = glGetUniformLocation(program_, "uViewProj");
     uTex_ = glGetUniformLocation(program_, "uTex");
-    uAlphaTex_ = glGetUniformLocation(program_, "uAlphaTex");
     uMaskMode_ = glGetUniformLocation(program_, "uMaskMode");
     uMasks_ = glGetUniformLocation(program_, "uMasks");
     uMaskCount_ = glGetUniformLocation(program_, "uMaskCount");
@@ -74,14 +89,17 @@ GlSpriteBatch::GlSpriteBatch() {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
-                          reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
+                          reinterpret_cast<void*>(offsetof(GpuVertex, texture)));
     glBindVertexArray(0);
 }
 
@@ -98,34 +116,56 @@ void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
     Flush();
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(uTex_, 0);
+    const GLint units[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    glUniform1iv(uTex_, kTextureSlots, units);
     maskMode_ = MaskMode::None;
     masks_.clear();
-    texture_ = 0;
+    slotCount_ = 0;
+    current_ = 0.0f;
 }
 
 void GlSpriteBatch::SetTexture(std::uint32_t texture, bool alphaTexture) {
-    if (texture == texture_ && alphaTexture == alphaTexture_)
-        return;
-    Flush();
-    texture_ = texture;
-    alphaTexture_ = alphaTexture;
+    int slot = 0;
+    while (slot < slotCount_ && slots_[slot] != texture) ++slot;
+    if (slot == slotCount_) {
+        if (slotCount_ == kTextureSlots) {
+            Flush();
+            slot = 0;
+        }
+        slots_[slot] = texture;
+        slotCount_ = slot + 1;
+    }
+    current_ = static_cast<float>(slot + (alphaTexture ? kTextureSlots : 0));
 }
 
 void GlSpriteBatch::SetMask(MaskMode mode, const std::vector<glm::vec4>& discs) {
-    if (mode == maskMode_ && discs == masks_)
+    // Without a mask the discs cut nothing: unmasked triangles share a draw whatever discs
+    // their callers pass.
+    if (mode == MaskMode::None) {
+        if (maskMode_ == MaskMode::None)
+            return;
+        Flush();
+        maskMode_ = mode;
+        masks_.clear();
+        return;
+    }
+    const std::size_t count = std::min(discs.size(), static_cast<std::size_t>(kMaxMasks));
+    if (mode == maskMode_ &&
+        std::equal(discs.begin(), discs.begin() + count, masks_.begin(), masks_.end()))
         return;
     Flush();
     maskMode_ = mode;
-    masks_ = discs;
-    if (masks_.size() > kMaxMasks)
-        masks_.resize(kMaxMasks);
+    masks_.assign(discs.begin(), discs.begin() + count);
+}
+
+void GlSpriteBatch::Push(const BatchVertex& v) {
+    vertices_.push_back({v.position, v.uv, v.color, current_});
 }
 
 void GlSpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
-    vertices_.push_back(a);
-    vertices_.push_back(b);
-    vertices_.push_back(c);
+    Push(a);
+    Push(b);
+    Push(c);
 }
 
 void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4],
@@ -154,24 +194,39 @@ void GlSpriteBatch::Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
 void GlSpriteBatch::Flush() {
     if (vertices_.empty() || program_ == 0) {
         vertices_.clear();
+        KeepCurrentOnly();
         return;
     }
     glUseProgram(program_);
+    for (int i = 0; i < slotCount_; ++i) {
+        glActiveTexture(GL_TEXTURE0 + i);
+        glBindTexture(GL_TEXTURE_2D, slots_[i]);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glUniform1i(uAlphaTex_, alphaTexture_ ? 1 : 0);
     glUniform1i(uMaskMode_, static_cast<int>(maskMode_));
     glUniform1i(uMaskCount_, static_cast<int>(masks_.size()));
     if (!masks_.empty())
         glUniform4fv(uMasks_, static_cast<GLsizei>(masks_.size()), glm::value_ptr(masks_[0]));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(BatchVertex)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     glBindVertexArray(0);
     ++drawCalls_;
     vertices_.clear();
+    KeepCurrentOnly();
+}
+
+void GlSpriteBatch::KeepCurrentOnly() {
+    // What was chosen last stays chosen, now in slot 0, for the triangles that follow.
+    const int slot = static_cast<int>(current_) % kTextureSlots;
+    if (slotCount_ > 0) {
+        slots_[0] = slots_[slot];
+        slotCount_ = 1;
+    }
+    current_ =
+        current_ >= static_cast<float>(kTextureSlots) ? static_cast<float>(kTextureSlots) : 0.0f;
 }
 
 }  // namespace engine

@@ -16,12 +16,16 @@ struct BatchVertex {
     glm::vec4 color;
 };
 
-// Alpha-blended textured triangles, flushed whenever the texture or mode changes. Serves world
-// sprites, lines, particles, UI and text. Needs a current GL context.
+// Alpha-blended textured triangles. Up to kTextureSlots textures share one draw (each vertex
+// names its texture), so interleaved sprites and text need not flush at every change; a draw
+// ends when the slots are full, the mask changes or the batch is flushed. Triangles keep their
+// order within a draw, so blending is as with one draw per texture. Serves world sprites,
+// lines, particles, UI and text. Needs a current GL context.
 class GlSpriteBatch {
 public:
     enum class MaskMode { None = 0, VisibleInside = 1, VisibleOutside = 2 };
     static constexpr int kMaxMasks = 4;
+    static constexpr int kTextureSlots = 8;
 
     GlSpriteBatch();
     ~GlSpriteBatch();
@@ -48,12 +52,22 @@ public:
     void ResetStats() { drawCalls_ = 0; }
 
 private:
+    struct GpuVertex {
+        glm::vec3 position;
+        glm::vec2 uv;
+        glm::vec4 color;
+        // Slot, plus kTextureSlots for a coverage (glyph) texture.
+        float texture;
+    };
+    void Push(const BatchVertex& v);
+    void KeepCurrentOnly();
+
     std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
-    int uViewProj_ = -1, uTex_ = -1, uAlphaTex_ = -1, uMaskMode_ = -1, uMasks_ = -1,
-        uMaskCount_ = -1;
-    std::vector<BatchVertex> vertices_;
-    std::uint32_t texture_ = 0;
-    bool alphaTexture_ = false;
+    int uViewProj_ = -1, uTex_ = -1, uMaskMode_ = -1, uMasks_ = -1, uMaskCount_ = -1;
+    std::vector<GpuVertex> vertices_;
+    std::uint32_t slots_[kTextureSlots] = {};
+    int slotCount_ = 0;
+    float current_ = 0.0f;  // the GpuVertex::texture of what SetTexture chose last
     MaskMode maskMode_ = MaskMode::None;
     std::vector<glm::vec4> masks_;
     int drawCalls_ = 0;
