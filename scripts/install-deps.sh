@@ -7,7 +7,7 @@ PACKAGES="
   build-essential cmake pkg-config git clang-format
   libbullet-dev libsdl2-dev libepoxy-dev libgl-dev libegl-dev libgles-dev
   libfreetype-dev fonts-dejavu-core libopenal-dev libsndfile1-dev
-  libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
