@@ -110,6 +110,10 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     const double end = world.time().timeExact + options.seconds.value_or(0.0) - 1e-6;
     double frameTimeAverage = 1.0 / 60.0;
     int frames = 0;
+    // Frame time past the first frames (shader variants, first uploads), for the summary.
+    constexpr int kSettleFrames = 30;
+    double measuredSeconds = 0.0, worstFrame = 0.0;
+    int measuredFrames = 0;
     while (running) {
         events.clear();
         window.PollEvents(events);
@@ -146,6 +150,11 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         float delta = static_cast<float>(now - last);
         last = now;
         frameTimeAverage += (delta - frameTimeAverage) * 0.05;
+        if (frames > kSettleFrames) {
+            measuredSeconds += delta;
+            worstFrame = std::max(worstFrame, static_cast<double>(delta));
+            ++measuredFrames;
+        }
         if (overlay) {
             char text[96];
             // The count of frames drawn in the last second once there is one.
@@ -182,6 +191,9 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     }
     renderer.SetDevice(nullptr);
     world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
+    if (measuredFrames > 0)
+        std::printf("ragmerge: frame time %.1f ms mean, %.1f ms worst over %d frames\n",
+                    measuredSeconds * 1000.0 / measuredFrames, worstFrame * 1000.0, measuredFrames);
     return 0;
 }
 

@@ -153,28 +153,35 @@ VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings,
     if (startSeconds > 0.0f)
         alSourcef(source, AL_SEC_OFFSET, std::min(startSeconds, clip.length()));
     alSourcePlay(source);
-    voices_[id] = source;
+    voices_.emplace_back(id, source);
     return id;
 }
 
+std::pair<VoiceId, std::uint32_t>* OpenAlDevice::Find(VoiceId voice) {
+    for (auto& v : voices_)
+        if (v.first == voice)
+            return &v;
+    return nullptr;
+}
+
 void OpenAlDevice::Stop(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end())
+    auto* it = Find(voice);
+    if (it == nullptr)
         return;
     alSourceStop(it->second);
     alDeleteSources(1, &it->second);
-    voices_.erase(it);
+    *it = voices_.back();
+    voices_.pop_back();
 }
 
 void OpenAlDevice::Update(VoiceId voice, const VoiceSettings& settings) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end())
+    if (auto* it = Find(voice))
         Apply(it->second, settings);
 }
 
 bool OpenAlDevice::IsPlaying(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end())
+    auto* it = Find(voice);
+    if (it == nullptr)
         return false;
     ALint state = AL_STOPPED;
     alGetSourcei(it->second, AL_SOURCE_STATE, &state);
@@ -182,8 +189,8 @@ bool OpenAlDevice::IsPlaying(VoiceId voice) {
 }
 
 float OpenAlDevice::Time(VoiceId voice) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || !IsPlaying(voice))
+    auto* it = Find(voice);
+    if (it == nullptr || !IsPlaying(voice))
         return 0.0f;
     ALfloat seconds = 0.0f;
     alGetSourcef(it->second, AL_SEC_OFFSET, &seconds);

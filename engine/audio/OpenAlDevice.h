@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Ref.h"
@@ -45,7 +47,9 @@ private:
         std::uint32_t id = 0;
     };
     std::unordered_map<const AudioClip*, Buffer> buffers_;
-    std::unordered_map<VoiceId, std::uint32_t> voices_;
+    // Voice and its AL source; a few dozen at most, so a flat list (no node per play).
+    std::vector<std::pair<VoiceId, std::uint32_t>> voices_;
+    std::pair<VoiceId, std::uint32_t>* Find(VoiceId voice);
     VoiceId next_ = 1;
     bool loopback_ = false;
     std::string name_;
