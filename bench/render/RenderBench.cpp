@@ -64,8 +64,10 @@ public:
         const std::uint64_t allocationsBefore = bench::AllocationCount();
         const double cpuBefore = ProcessCpuMs();
         const Clock::time_point start = Clock::now();
+        bench::TraceAllocations(trace);
         device_.DrawFrame(renderer);
         context_.Finish();
+        bench::TraceAllocations(false);
         last = Clock::now() - start;
         cpuMs += ProcessCpuMs() - cpuBefore;
         const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
@@ -74,6 +76,7 @@ public:
     }
 
     Clock::duration last{};
+    bool trace = false;  // BENCH_ALLOC_TRACE: keeps the stacks of allocations while drawing
     double cpuMs = 0.0;
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
@@ -189,6 +192,7 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     }
     timed.allocations = 0;
     timed.allocatingFrames = 0;
+    timed.trace = bench::AllocationTraceWanted();
     timed.cpuMs = 0.0;
     std::int64_t frames = 0;
     Clock::duration tickTotal{};
@@ -212,6 +216,7 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     state.counters["draw_allocating_frames"] = static_cast<double>(timed.allocatingFrames);
     state.counters["draw_allocs_per_frame"] =
         frames ? static_cast<double>(timed.allocations) / static_cast<double>(frames) : 0.0;
+    bench::PrintAllocationTraces();
 }
 // Arg: shadows on.
 BENCHMARK(BM_FortyFightersWithShadows)

@@ -101,9 +101,20 @@ GlSpriteBatch::GlSpriteBatch() {
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
                           reinterpret_cast<void*>(offsetof(GpuVertex, texture)));
     glBindVertexArray(0);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &blank_);
+    glBindTexture(GL_TEXTURE_2D, blank_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 GlSpriteBatch::~GlSpriteBatch() {
+    if (blank_ != 0)
+        glDeleteTextures(1, &blank_);
     if (vbo_ != 0)
         glDeleteBuffers(1, &vbo_);
     if (vao_ != 0)
@@ -121,10 +132,14 @@ void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
     maskMode_ = MaskMode::None;
     masks_.clear();
     slotCount_ = 0;
-    current_ = 0.0f;
+    texture_ = 0;
+    alphaTexture_ = false;
+    currentBound_ = false;
 }
 
 void GlSpriteBatch::SetTexture(std::uint32_t texture, bool alphaTexture) {
+    texture_ = texture;
+    alphaTexture_ = alphaTexture;
     int slot = 0;
     while (slot < slotCount_ && slots_[slot] != texture) ++slot;
     if (slot == slotCount_) {
@@ -136,6 +151,7 @@ void GlSpriteBatch::SetTexture(std::uint32_t texture, bool alphaTexture) {
         slotCount_ = slot + 1;
     }
     current_ = static_cast<float>(slot + (alphaTexture ? kTextureSlots : 0));
+    currentBound_ = true;
 }
 
 void GlSpriteBatch::SetMask(MaskMode mode, const std::vector<glm::vec4>& discs) {
@@ -159,6 +175,8 @@ void GlSpriteBatch::SetMask(MaskMode mode, const std::vector<glm::vec4>& discs) 
 }
 
 void GlSpriteBatch::Push(const BatchVertex& v) {
+    if (!currentBound_)
+        SetTexture(texture_, alphaTexture_);
     vertices_.push_back({v.position, v.uv, v.color, current_});
 }
 
@@ -194,13 +212,15 @@ void GlSpriteBatch::Rect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec
 void GlSpriteBatch::Flush() {
     if (vertices_.empty() || program_ == 0) {
         vertices_.clear();
-        KeepCurrentOnly();
+        ClearSlots();
         return;
     }
     glUseProgram(program_);
-    for (int i = 0; i < slotCount_; ++i) {
+    // Unused slots hold one fixed texture: the software renderer compiles a shader variant per
+    // combination of the bound textures' formats and sampling, and empty slots would add more.
+    for (int i = 0; i < kTextureSlots; ++i) {
         glActiveTexture(GL_TEXTURE0 + i);
-        glBindTexture(GL_TEXTURE_2D, slots_[i]);
+        glBindTexture(GL_TEXTURE_2D, i < slotCount_ ? slots_[i] : blank_);
     }
     glActiveTexture(GL_TEXTURE0);
     glUniform1i(uMaskMode_, static_cast<int>(maskMode_));
@@ -215,18 +235,15 @@ void GlSpriteBatch::Flush() {
     glBindVertexArray(0);
     ++drawCalls_;
     vertices_.clear();
-    KeepCurrentOnly();
+    ClearSlots();
 }
 
-void GlSpriteBatch::KeepCurrentOnly() {
-    // What was chosen last stays chosen, now in slot 0, for the triangles that follow.
-    const int slot = static_cast<int>(current_) % kTextureSlots;
-    if (slotCount_ > 0) {
-        slots_[0] = slots_[slot];
-        slotCount_ = 1;
-    }
-    current_ =
-        current_ >= static_cast<float>(kTextureSlots) ? static_cast<float>(kTextureSlots) : 0.0f;
+void GlSpriteBatch::ClearSlots() {
+    // A draw binds only the textures its triangles use (fewer shader variants in the software
+    // renderer, which compiles one per combination of bound textures); what was chosen last
+    // comes back with the next triangle.
+    slotCount_ = 0;
+    currentBound_ = false;
 }
 
 }  // namespace engine

@@ -60,14 +60,17 @@ private:
         float texture;
     };
     void Push(const BatchVertex& v);
-    void KeepCurrentOnly();
+    void ClearSlots();
 
-    std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0;
+    std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, blank_ = 0;
     int uViewProj_ = -1, uTex_ = -1, uMaskMode_ = -1, uMasks_ = -1, uMaskCount_ = -1;
     std::vector<GpuVertex> vertices_;
     std::uint32_t slots_[kTextureSlots] = {};
     int slotCount_ = 0;
-    float current_ = 0.0f;  // the GpuVertex::texture of what SetTexture chose last
+    std::uint32_t texture_ = 0;  // what SetTexture chose last
+    bool alphaTexture_ = false;
+    float current_ = 0.0f;       // its GpuVertex::texture
+    bool currentBound_ = false;  // in a slot of the draw being built
     MaskMode maskMode_ = MaskMode::None;
     std::vector<glm::vec4> masks_;
     int drawCalls_ = 0;
