@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -32,31 +33,25 @@ void main() {
 }
 )";
 
+// The fragment shader for kTextureSlots samplers: `@SLOTS@` and `@SAMPLE@` filled in below.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 flat in int vTex;
-uniform sampler2D uTex[8];
+uniform sampler2D uTex[@SLOTS@];
 uniform int uMaskMode;
 uniform int uMaskCount;
 uniform vec4 uMasks[4];
 out vec4 fragColor;
-// Sampler arrays take only constant indices here; the gradients are taken outside the branches.
-vec4 Sample(int slot, vec2 dx, vec2 dy) {
-    if (slot == 0) return textureGrad(uTex[0], vUv, dx, dy);
-    if (slot == 1) return textureGrad(uTex[1], vUv, dx, dy);
-    if (slot == 2) return textureGrad(uTex[2], vUv, dx, dy);
-    if (slot == 3) return textureGrad(uTex[3], vUv, dx, dy);
-    if (slot == 4) return textureGrad(uTex[4], vUv, dx, dy);
-    if (slot == 5) return textureGrad(uTex[5], vUv, dx, dy);
-    if (slot == 6) return textureGrad(uTex[6], vUv, dx, dy);
-    return textureGrad(uTex[7], vUv, dx, dy);
-}
+// Sampler arrays take only constant indices here. The branch is on a per-triangle value and
+// vUv is interpolated whichever branch runs, so the implicit derivatives hold (explicit ones
+// cost the software renderer a level of detail per pixel instead of per quad).
+vec4 Sample(int slot) {
+@SAMPLE@}
 void main() {
-    vec2 dx = dFdx(vUv), dy = dFdy(vUv);
-    vec4 t = Sample(vTex & 7, dx, dy);
-    if (vTex >= 8) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec4 t = Sample(vTex % @SLOTS@);
+    if (vTex >= @SLOTS@) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
     if (uMaskMode != 0) {
         bool inside = false;
@@ -74,7 +69,18 @@ void main() {
 
 GlSpriteBatch::GlSpriteBatch() {
     std::string error;
-    program_ = CompileGlProgram(kVertex, kFragment, error);
+    std::string fragment = kFragment;
+    std::string sample;
+    for (int i = 0; i + 1 < kTextureSlots; ++i)
+        sample += "    if (slot == " + std::to_string(i) + ") return texture(uTex[" +
+                  std::to_string(i) + "], vUv);\n";
+    sample += "    return texture(uTex[" + std::to_string(kTextureSlots - 1) + "], vUv);\n";
+    for (auto [key, value] :
+         {std::pair<std::string, std::string>{"@SLOTS@", std::to_string(kTextureSlots)},
+          {"@SAMPLE@", sample}})
+        for (std::size_t at = fragment.find(key); at != std::string::npos; at = fragment.find(key))
+            fragment.replace(at, key.size(), value);
+    program_ = CompileGlProgram(kVertex, fragment.c_str(), error);
     if (program_ == 0) {
         LogError("sprite shader: " + error);
         return;
@@ -127,7 +133,8 @@ void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
     Flush();
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    const GLint units[kTextureSlots] = {0, 1, 2, 3, 4, 5, 6, 7};
+    GLint units[kTextureSlots];
+    for (int i = 0; i < kTextureSlots; ++i) units[i] = i;
     glUniform1iv(uTex_, kTextureSlots, units);
     maskMode_ = MaskMode::None;
     masks_.clear();
