@@ -27,10 +27,12 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
+#include "game/core/BattleSpeedSettings.h"
 #include "game/core/SoundHolder.h"
 #include "game/core/SoundSettings.h"
 #include "game/tools/Autoplayer.h"
 #include "game/tools/FPSCounter.h"
+#include "game/ui/UIBattleControls.h"
 
 namespace ragmerge {
 
@@ -62,9 +64,28 @@ std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
 bool NextTickReaches(const engine::World& world, double end) {
     const engine::Time& time = world.time();
     const float unscaled = std::clamp(kHeadlessFrameSeconds, 0.0f, time.maximumDeltaTime);
-    const float step = unscaled * std::max(0.0f, time.timeScale);
+    const float step = unscaled * time.EffectiveScale();
     return time.timeExact + static_cast<double>(step) >= end;
 }
+
+// --pause-at: opens the battle's pause once the game time has come and a battle runs.
+struct PauseAt {
+    std::optional<double> at;
+    int frames = -1;  // frames run since it paused; -1 before
+
+    void Check(const engine::World& world) {
+        if (!at || frames >= 0 || world.time().timeExact < *at)
+            return;
+        UIBattleControls* controls = UIBattleControls::Default();
+        if (controls == nullptr || !controls->InBattle())
+            return;
+        controls->SetPaused(true);
+        frames = 0;
+    }
+    // A paused headless run would never reach its game time: it ends a few frames on instead.
+    bool LastFrame() const { return frames >= 0 && frames + 1 >= engine::kPausedFramesShown; }
+    bool Over() const { return frames >= engine::kPausedFramesShown; }
+};
 
 // Runs the frames of a headless run. Only the last frame is ever seen, so only it is drawn (into
 // the offscreen context, for the screenshot).
@@ -79,14 +100,21 @@ int RunHeadless(const engine::AppOptions& options, engine::World& world,
         beforeFrame();
         world.Tick(kHeadlessFrameSeconds);
     };
+    PauseAt pause{options.pauseAt};
+    auto pausedTick = [&](bool last) {
+        pause.Check(world);
+        tick(last || pause.LastFrame());
+        if (pause.frames >= 0)
+            ++pause.frames;
+    };
     if (options.seconds) {
         const double end = world.time().timeExact + *options.seconds - 1e-6;
         int guard = 0;
-        while (world.time().timeExact < end && guard++ < 10'000'000)
-            tick(NextTickReaches(world, end));
+        while (world.time().timeExact < end && !pause.Over() && guard++ < 10'000'000)
+            pausedTick(NextTickReaches(world, end));
     } else {
         int frames = options.frames.value_or(engine::kDefaultHeadlessFrames);
-        for (int i = 0; i < frames; ++i) tick(i + 1 == frames);
+        for (int i = 0; i < frames && !pause.Over(); ++i) pausedTick(i + 1 == frames);
     }
     renderer.SetDevice(nullptr);
     if (options.screenshot && offscreen != nullptr &&
@@ -114,6 +142,7 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     constexpr int kSettleFrames = 30;
     double measuredSeconds = 0.0, worstFrame = 0.0;
     int measuredFrames = 0;
+    PauseAt pause{options.pauseAt};
     while (running) {
         events.clear();
         window.PollEvents(events);
@@ -139,8 +168,12 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
                         overlay = !overlay;
                     if (e.key == engine::WindowEvent::Key::F12)
                         screenshotKey = true;
-                    if (e.key == engine::WindowEvent::Key::Escape)
-                        running = false;
+                    // Back: the battle's pause during a battle, quitting elsewhere.
+                    if (e.key == engine::WindowEvent::Key::Escape) {
+                        UIBattleControls* controls = UIBattleControls::Default();
+                        if (controls == nullptr || !controls->Back())
+                            running = false;
+                    }
                     break;
             }
         }
@@ -168,6 +201,7 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
         }
         world.SetScreenSize(window.drawableSize());
         window.BindFramebuffer();
+        pause.Check(world);
         beforeFrame();
         world.Tick(delta);
         ++frames;
@@ -321,6 +355,13 @@ int RunApp(const engine::AppOptions& options) {
         // Nothing reads the null device's list of plays here; unrecorded, it stays empty.
         world.GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
         SoundSettings::SetSessionMute(options.mute);
+        // Scripted and headless runs play at x1 unless asked, whatever the player chose.
+        if (options.speed)
+            BattleSpeedSettings::SetSessionSpeed(options.speed);
+        else if (options.autoplay || !window)
+            BattleSpeedSettings::SetSessionSpeed(BattleSpeedSettings::kNormal);
+        else
+            BattleSpeedSettings::SetSessionSpeed(std::nullopt);
         std::unique_ptr<Autoplayer> player;
         const std::function<void()> beforeFrame = [&player] {
             if (player)
@@ -354,6 +395,7 @@ int RunApp(const engine::AppOptions& options) {
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         world.GetSystem<engine::AudioSystem>().SetDevice(nullptr);
         analytics->SetGameClock({});
+        BattleSpeedSettings::SetSessionSpeed(std::nullopt);
     }
     device.reset();
     sound.reset();

@@ -546,7 +546,7 @@ void World::RunFixedStep() {
 void World::Tick(float realDeltaSeconds) {
     MakeCurrent();
     float unscaled = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
-    float scale = std::max(0.0f, time_.timeScale);
+    const float scale = time_.EffectiveScale();
     time_.unscaledDeltaTime = unscaled;
     time_.deltaTime = unscaled * scale;
     time_.unscaledTimeExact += unscaled;
@@ -559,8 +559,11 @@ void World::Tick(float realDeltaSeconds) {
     RunStarts();
 
     fixedAccumulator_ += time_.deltaTime;
-    const int maxSteps = std::max(
-        1, static_cast<int>(std::floor(time_.maximumDeltaTime / time_.fixedDeltaTime + 1e-4)));
+    // A long frame catches up at most maximumDeltaTime of real time, whatever the speed-up, so a
+    // fast-forwarded game is not held back by the cap meant for a stalled one.
+    const float catchUp = time_.maximumDeltaTime * std::max(1.0f, scale);
+    const int maxSteps =
+        std::max(1, static_cast<int>(std::floor(catchUp / time_.fixedDeltaTime + 1e-4)));
     int steps = 0;
     while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < maxSteps) {
         fixedAccumulator_ -= time_.fixedDeltaTime;

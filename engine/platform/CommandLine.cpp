@@ -194,6 +194,28 @@ private:
             options->seconds = seconds;
             return true;
         }
+        if (name == "--speed") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            int speed = 0;
+            if (!ParseWhole(value, &speed) || (speed != 1 && speed != 2)) {
+                return Error(name, Quote(value) + " is not a battle speed (1 or 2)");
+            }
+            options->speed = speed;
+            return true;
+        }
+        if (name == "--pause-at") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            double seconds = 0.0;
+            if (!ParseWhole(value, &seconds) || !std::isfinite(seconds)) {
+                return Error(name, Quote(value) + " is not a finite number of seconds");
+            }
+            options->pauseAt = seconds;
+            return true;
+        }
         if (name == "--size") {
             if (!Value(name, inlineValue, &value)) {
                 return false;
@@ -276,7 +298,13 @@ std::string Usage(const char* program) {
            "  --headless         run without window and sound\n"
            "  --autoplay         play by itself through the input path\n"
            "  --mute             no sound effects and no music this run (settings unchanged)\n"
+           "  --speed 1|2        battle speed x1 or x2 for this run (saved choice unchanged;\n"
+           "                     default: the saved choice in a window, x1 headless or autoplay)\n"
            "  --screenshot FILE  save a PNG of the last frame to FILE\n"
+           "  --pause-at S       open the battle's pause once S s of game time have passed and a\n"
+           "                     battle runs; a headless run ends " +
+           std::to_string(kPausedFramesShown) +
+           " frames later (for screenshots)\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"
            "  --scene NAME       play scenes/NAME.json (e.g. testbench) instead of the main scene\n"

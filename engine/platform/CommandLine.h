@@ -11,6 +11,8 @@ namespace engine {
 
 // A headless run without --frames or --seconds stops after this many frames of 1/60 s.
 constexpr int kDefaultHeadlessFrames = 300;
+// Frames a headless run goes on for once --pause-at has paused it (game time stands still).
+constexpr int kPausedFramesShown = 30;
 
 // What the ragmerge executable was asked to do. Unset optionals mean "the default".
 struct AppOptions {
@@ -22,6 +24,12 @@ struct AppOptions {
     bool headless = false;
     bool autoplay = false;
     bool mute = false;
+    // "--speed 1|2": the battle speed of this run; unset: the player's saved choice in a window,
+    // x1 for headless and scripted runs.
+    std::optional<int> speed;
+    // "--pause-at S" (a screenshot aid): the battle's pause opens once S seconds of game time
+    // have passed and a battle runs; a headless run then ends kPausedFramesShown frames later.
+    std::optional<double> pauseAt;
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::pair<int, int>> size;  // width, height in pixels, each 64..8192
     bool fullscreen = false;

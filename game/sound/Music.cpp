@@ -1,6 +1,7 @@
 #include "game/sound/Music.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +14,8 @@ RAGMERGE_REGISTER_COMPONENT(Music)
 
 namespace {
 constexpr float kSilentVolume = 0.01f;
+// Share of the music's volume while the game is paused.
+constexpr float kPausedShare = 0.35f;
 }  // namespace
 
 void Music::Fields(engine::FieldVisitor& v) {
@@ -47,7 +50,8 @@ void Music::PlayNext() {
     source->SetTime(0.0f);
     source->clip = track.clip;
     trackVolume_ = track.volume;
-    source->volume = fadingIn_ ? 0.0f : track.volume;
+    volume_ = fadingIn_ ? 0.0f : track.volume;
+    source->volume = volume_ * duck_;
     timeToFade = track.clip ? track.clip->length() * percentToFade : 0.0f;
     source->Play();
 }
@@ -56,6 +60,15 @@ void Music::LateUpdate() {
     if (!source)
         return;
     const engine::Time& time = world().time();
+    const float duckGoal = time.paused ? kPausedShare : 1.0f;
+    duck_ = engine::Lerp(duck_, duckGoal, time.unscaledDeltaTime * lerpScale);
+    if (std::abs(duck_ - duckGoal) < kSilentVolume)
+        duck_ = duckGoal;
+    Follow(time);
+    source->volume = volume_ * duck_;
+}
+
+void Music::Follow(const engine::Time& time) {
     if (!SoundSettings::MusicOn()) {
         FadeOutForSettings(time.unscaledDeltaTime);
         return;
@@ -71,17 +84,17 @@ void Music::LateUpdate() {
     if (source->time() < timeToFade && source->isPlaying())
         return;
     fadingIn_ = false;
-    source->volume = engine::Lerp(source->volume, 0.0f, time.deltaTime * lerpScale);
-    if (source->volume <= kSilentVolume || !source->isPlaying())
+    volume_ = engine::Lerp(volume_, 0.0f, time.deltaTime * lerpScale);
+    if (volume_ <= kSilentVolume || !source->isPlaying())
         PlayNext();
 }
 
 void Music::FadeOutForSettings(float unscaledDelta) {
     if (silenced_)
         return;
-    source->volume = engine::Lerp(source->volume, 0.0f, unscaledDelta * lerpScale);
-    if (source->volume <= kSilentVolume || !source->isPlaying()) {
-        source->volume = 0.0f;
+    volume_ = engine::Lerp(volume_, 0.0f, unscaledDelta * lerpScale);
+    if (volume_ <= kSilentVolume || !source->isPlaying()) {
+        volume_ = 0.0f;
         source->Stop();
         silenced_ = true;
         fadingIn_ = false;
@@ -89,9 +102,9 @@ void Music::FadeOutForSettings(float unscaledDelta) {
 }
 
 void Music::FadeInForSettings(float unscaledDelta) {
-    source->volume = engine::Lerp(source->volume, trackVolume_, unscaledDelta * lerpScale);
-    if (source->volume >= trackVolume_ - kSilentVolume) {
-        source->volume = trackVolume_;
+    volume_ = engine::Lerp(volume_, trackVolume_, unscaledDelta * lerpScale);
+    if (volume_ >= trackVolume_ - kSilentVolume) {
+        volume_ = trackVolume_;
         fadingIn_ = false;
     }
 }

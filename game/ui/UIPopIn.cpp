@@ -19,10 +19,13 @@ void UIPopIn::Fields(engine::FieldVisitor& v) {
     FIELD(v, delay);
     FIELD(v, duration);
     FIELD(v, shake);
+    FIELD(v, realTime);
 }
 
 void UIPopIn::OnEnable() {
     engine::TweenManager& tweens = world().tweens();
+    const engine::UpdateType clock =
+        realTime ? engine::UpdateType::Unscaled : engine::UpdateType::Normal;
     tweens.Kill(this);
     transform().SetLocalScale(glm::vec3(0.0f));
     engine::Ref<UIPopIn> self(this);
@@ -35,6 +38,7 @@ void UIPopIn::OnEnable() {
             glm::vec3(1.0f), duration)
         .SetEase(engine::Ease::OutBack)
         .SetDelay(delay)
+        .SetUpdate(clock)
         .SetTarget(this);
     auto* rect = GetComponent<engine::RectTransform>();
     if (!shake || rect == nullptr)
@@ -53,7 +57,7 @@ void UIPopIn::OnEnable() {
                                  },
                                  to, kShakeSeconds / kShakeMoves));
     }
-    shaking.SetDelay(delay + duration).SetTarget(this);
+    shaking.SetDelay(delay + duration).SetUpdate(clock).SetTarget(this);
 }
 
 void UIPopIn::OnDisable() {

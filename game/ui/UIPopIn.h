@@ -10,6 +10,8 @@ public:
     float delay = 0.0f;
     float duration = 0.35f;
     bool shake = false;
+    // On the real clock, so it plays while the game is paused too.
+    bool realTime = false;
 
     void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;

@@ -89,6 +89,7 @@ void LevelTransitionEffect::DoTransition(std::function<void()> onComplete) {
                              if (onComplete)
                                  onComplete();
                          })
+            .SetUpdate(engine::UpdateType::Unscaled)
             .SetTarget(this);
         return;
     }
@@ -98,8 +99,11 @@ void LevelTransitionEffect::DoTransition(std::function<void()> onComplete) {
             hole->transform().SetLocalScale(s);
     };
     engine::Ref<LevelTransitionEffect> self(this);
+    // On the real clock: a level can be replaced while the game is paused (a restart from the
+    // pause menu), and everywhere else the transition runs at time scale 1 anyway.
     tweens.To(scaleOf, setScale, glm::vec3(0.0f), kHalfDurationSeconds)
         .SetEase(engine::Ease::OutQuad)
+        .SetUpdate(engine::UpdateType::Unscaled)
         .SetTarget(this)
         .OnComplete([self, onComplete, scaleOf, setScale] {
             if (onComplete)
@@ -110,6 +114,7 @@ void LevelTransitionEffect::DoTransition(std::function<void()> onComplete) {
                 .tweens()
                 .To(scaleOf, setScale, glm::vec3(1.0f), kHalfDurationSeconds)
                 .SetEase(engine::Ease::InQuad)
+                .SetUpdate(engine::UpdateType::Unscaled)
                 .SetTarget(self.Get());
         });
 }

@@ -1,0 +1,135 @@
+#include "game/ui/UIBattleControls.h"
+
+#include <string>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/RichTextLabel.h"
+#include "game/core/BattleSpeedSettings.h"
+#include "game/core/LevelManager.h"
+#include "game/core/UIButton.h"
+#include "game/flow/PartyManager.h"
+#include "game/flow/ui_main/UIManager.h"
+
+RAGMERGE_REGISTER_COMPONENT(UIBattleControls)
+
+using Orlath::UI::Main::UIManager;
+using Orlath::UI::Main::UIState;
+
+void UIBattleControls::Fields(engine::FieldVisitor& v) {
+    Behaviour::Fields(v);
+    FIELD(v, pauseButton);
+    FIELD(v, speedButton);
+    FIELD(v, speedLabel);
+    FIELD(v, menu);
+    FIELD(v, restartButton);
+}
+
+void UIBattleControls::Awake() {
+    default_ = this;
+}
+
+void UIBattleControls::Start() {
+    if (UIManager* ui = UIManager::Default()) {
+        ui->OnStateChanged.Add(this, &UIBattleControls::OnStateChanged);
+        subscribedUi_ = true;
+    }
+    if (LevelManager* levels = LevelManager::Default()) {
+        levels->OnLevelStarted.Add(this, &UIBattleControls::OnLevelStarted);
+        subscribedLevels_ = true;
+    }
+    if (restartButton) {
+        restartButton->OnClickAction.Add(this, &UIBattleControls::OnRestartClick);
+        subscribedRestart_ = true;
+    }
+    if (UIManager* ui = UIManager::Default())
+        state_ = ui->CurentState();
+    Apply();
+}
+
+void UIBattleControls::OnDestroy() {
+    if (subscribedUi_)
+        if (UIManager* ui = UIManager::Default())
+            ui->OnStateChanged.Remove(this, &UIBattleControls::OnStateChanged);
+    if (subscribedLevels_)
+        if (LevelManager* levels = LevelManager::Default())
+            levels->OnLevelStarted.Remove(this, &UIBattleControls::OnLevelStarted);
+    if (subscribedRestart_ && restartButton)
+        restartButton->OnClickAction.Remove(this, &UIBattleControls::OnRestartClick);
+    subscribedUi_ = subscribedLevels_ = subscribedRestart_ = false;
+    // The clock outlives this component: leave it running at x1.
+    engine::Time& time = world().time();
+    time.paused = false;
+    time.userSpeed = 1.0f;
+}
+
+bool UIBattleControls::InBattle() const {
+    return state_ == UIState::Process;
+}
+
+void UIBattleControls::SetPaused(bool paused) {
+    if (paused && (!InBattle() || restarting_))
+        return;
+    paused_ = paused;
+    Apply();
+}
+
+void UIBattleControls::ToggleSpeed() {
+    BattleSpeedSettings::Toggle();
+    Apply();
+}
+
+bool UIBattleControls::Back() {
+    if (!InBattle())
+        return false;
+    if (!restarting_)
+        SetPaused(!paused_);
+    return true;
+}
+
+void UIBattleControls::OnStateChanged(UIState, UIState to) {
+    // The manager stores the new phase only after its subscribers ran, so it is kept here.
+    state_ = to;
+    paused_ = false;
+    restarting_ = false;
+    battleBegun_ = false;
+    Apply();
+}
+
+void UIBattleControls::OnLevelStarted() {
+    battleBegun_ = true;
+}
+
+void UIBattleControls::OnRestartClick() {
+    if (!InBattle())
+        return;
+    restarting_ = true;
+    // Before the battle begins, the field's layout (merges included) is saved only at its start;
+    // a restart then must not fall back to an older layout.
+    if (!battleBegun_)
+        if (PartyManager* party = PartyManager::Default())
+            party->Save();
+    // Frozen behind the closing cover: nothing may hit, die or win before the level goes.
+    paused_ = true;
+    Apply();
+}
+
+void UIBattleControls::Apply() {
+    const bool battle = InBattle();
+    engine::Time& time = world().time();
+    time.paused = battle && paused_;
+    time.userSpeed = battle ? static_cast<float>(BattleSpeedSettings::Current()) : 1.0f;
+    const bool controls = battle && !restarting_;
+    if (pauseButton)
+        pauseButton->SetActive(controls && !paused_);
+    if (speedButton)
+        speedButton->SetActive(controls && !paused_);
+    if (menu)
+        menu->SetActive(controls && paused_);
+    if (speedLabel) {
+        std::string text = "\u00d7";
+        text += std::to_string(BattleSpeedSettings::Current());
+        speedLabel->SetText(text);
+    }
+}

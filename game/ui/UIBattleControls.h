@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/flow/ui_main/UIState.h"
+
+namespace engine {
+class GameObject;
+class RichTextLabel;
+}  // namespace engine
+
+class UIButton;
+
+// The battle's clock controls: a pause button that freezes the game and opens a small menu
+// (resume, restart the level), and a speed button that switches between x1 and x2 and shows the
+// speed in force. Both are shown in the battle phase only, and only the battle runs at the
+// chosen speed. They act on the engine clock's player controls (Time::paused, Time::userSpeed),
+// which multiply whatever the game itself sets, so slow motion composes with them.
+class UIBattleControls final : public engine::Behaviour {
+    RAGMERGE_TYPE(UIBattleControls)
+public:
+    static UIBattleControls* Default() { return default_.Get(); }
+
+    void Fields(engine::FieldVisitor& v) override;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    bool InBattle() const;
+    bool Paused() const { return paused_; }
+    // Only in the battle, and not once a restart is under way.
+    void SetPaused(bool paused);
+    // x1 <-> x2; kept as the player's choice (see BattleSpeedSettings).
+    void ToggleSpeed();
+    // The back key (Escape in a window): during the battle it opens or closes the pause and
+    // answers true; elsewhere it answers false and the caller does what the key does there.
+    bool Back();
+
+    engine::Ref<engine::GameObject> pauseButton;
+    engine::Ref<engine::GameObject> speedButton;
+    engine::Ref<engine::RichTextLabel> speedLabel;
+    engine::Ref<engine::GameObject> menu;
+    // The menu's restart: a level-replacing switch button; the game stays frozen behind the
+    // transition until the level is replaced.
+    engine::Ref<UIButton> restartButton;
+
+private:
+    void OnStateChanged(Orlath::UI::Main::UIState from, Orlath::UI::Main::UIState to);
+    void OnLevelStarted();
+    void OnRestartClick();
+    // Writes the engine clock and shows what belongs to the current state.
+    void Apply();
+
+    Orlath::UI::Main::UIState state_ = Orlath::UI::Main::UIState::Start;
+    bool paused_ = false;
+    bool restarting_ = false;
+    bool battleBegun_ = false;
+    bool subscribedUi_ = false;
+    bool subscribedLevels_ = false;
+    bool subscribedRestart_ = false;
+
+    static inline engine::Ref<UIBattleControls> default_;
+};
