@@ -9,6 +9,7 @@
 #include <regex>
 #include <vector>
 
+#include "engine/platform/Prefs.h"
 #include "integration/AppRunSupport.h"
 
 namespace {
@@ -43,6 +44,25 @@ protected:
                 times.push_back(match[1]);
         }
         return times;
+    }
+
+    // The frame count of the summary line, or -1.
+    static int Frames(const std::string& output) {
+        std::smatch match;
+        const std::regex frames("ragmerge: ([0-9]+) frames");
+        return std::regex_search(output, match, frames) ? std::stoi(match[1]) : -1;
+    }
+    void StoreSpeed(const std::string& name, int speed) const {
+        fs::create_directories(dir / name);
+        std::string error;
+        std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(dir / name, &error);
+        ASSERT_TRUE(prefs) << error;
+        prefs->SetInt("BattleSpeed", speed);
+    }
+    int StoredSpeed(const std::string& name) const {
+        std::string error;
+        std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(dir / name, &error);
+        return prefs ? prefs->GetInt("BattleSpeed", -1) : -2;
     }
 
     fs::path dir;
@@ -80,6 +100,27 @@ TEST_F(AppRun, TwoRunsOfOneSeedRecordTheSameGameTimes) {
     std::vector<std::string> a = GameTimes("a");
     EXPECT_FALSE(a.empty()) << "a level starts within three seconds of autoplay";
     EXPECT_EQ(a, GameTimes("b"));
+}
+
+TEST_F(AppRun, ScriptedRunsKeepNormalSpeedUnlessAskedAndLeaveTheSavedChoice) {
+    // Game time runs to the same end: battles at x2 need fewer frames.
+    const std::string run = "--headless --autoplay --seed 5 --seconds 25";
+    StoreSpeed("kept", 2);
+    const app_test::RunResult saved = RunGame(run + DataDir("kept"));
+    const app_test::RunResult plain = RunGame(run + DataDir("plain"));
+    const app_test::RunResult fast = RunGame(run + " --speed 2" + DataDir("fast"));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    ASSERT_EQ(fast.status, 0) << fast.output;
+    EXPECT_EQ(Frames(saved.output), Frames(plain.output)) << "a saved x2 does not apply";
+    EXPECT_LT(Frames(fast.output), Frames(plain.output) * 9 / 10) << fast.output;
+    EXPECT_EQ(StoredSpeed("kept"), 2);
+    EXPECT_EQ(StoredSpeed("fast"), -1) << "--speed is for the run only";
+
+    const app_test::RunResult bad = RunGame("--headless --speed 3" + DataDir("bad"));
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.output.find("--speed: '3' is not a battle speed (1 or 2)"), std::string::npos)
+        << bad.output;
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
              return o.settings == std::vector<Kv>{{"a", "1"}, {"b", "x=y"}};
          }},
         {{"--verbose"}, [](auto& o) { return o.verbose; }},
+        {{"--speed", "2"}, [](auto& o) { return o.speed == 2; }},
+        {{"--speed=1"}, [](auto& o) { return o.speed == 1; }},
+        {{"--pause-at", "12.5"}, [](auto& o) { return o.pauseAt == 12.5; }},
+        {{"--pause-at=0"}, [](auto& o) { return o.pauseAt == 0.0; }},
         // The reference's file is optional: alone, or before another option, it goes to stdout.
         {{"--describe-content"},
          [](auto& o) { return o.describeContent && !o.describeContentFile; }},
@@ -129,6 +133,13 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
         {{"--set", "=1"}, {"--set", "KEY=VALUE"}},
         {{"--set", "key="}, {"--set", "KEY=VALUE"}},
         {{"--set"}, {"--set", "missing value"}},
+        {{"--speed", "3"}, {"--speed", "'3'", "1 or 2"}},
+        {{"--speed", "0"}, {"--speed", "'0'"}},
+        {{"--speed", "1.5"}, {"--speed", "'1.5'"}},
+        {{"--speed", "x2"}, {"--speed", "'x2'"}},
+        {{"--speed"}, {"--speed", "missing value"}},
+        {{"--pause-at", "-1"}, {"--pause-at", "'-1'"}},
+        {{"--pause-at", "inf"}, {"--pause-at", "finite"}},
     };
     for (const Case& c : cases) {
         engine::ParseResult result = Parse(c.args);
@@ -146,9 +157,9 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
 TEST(CommandLine, UsageListsEveryOption) {
     std::string usage = engine::Usage("./ragmerge");
     EXPECT_THAT(usage, HasSubstr("Usage: ./ragmerge"));
-    for (const char* option :
-         {"--data-dir", "--content", "--seed", "--frames", "--seconds", "--headless", "--autoplay",
-          "--screenshot", "--size", "--fullscreen", "--help", "--scene", "--set"}) {
+    for (const char* option : {"--data-dir", "--content", "--seed", "--frames", "--seconds",
+                               "--headless", "--autoplay", "--screenshot", "--size", "--fullscreen",
+                               "--help", "--scene", "--set", "--speed", "--pause-at", "--mute"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
     EXPECT_THAT(engine::Usage(nullptr), HasSubstr("Usage: ragmerge"));
