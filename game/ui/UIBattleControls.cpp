@@ -5,6 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
@@ -22,6 +23,9 @@ void UIBattleControls::Fields(engine::FieldVisitor& v) {
     FIELD(v, pauseButton);
     FIELD(v, speedButton);
     FIELD(v, speedLabel);
+    FIELD(v, speedImage);
+    FIELD(v, normalColor);
+    FIELD(v, fastColor);
     FIELD(v, menu);
     FIELD(v, restartButton);
 }
@@ -127,6 +131,9 @@ void UIBattleControls::Apply() {
         speedButton->SetActive(controls && !paused_);
     if (menu)
         menu->SetActive(controls && paused_);
+    const bool fast = BattleSpeedSettings::Current() == BattleSpeedSettings::kFast;
+    if (speedImage)
+        speedImage->SetColor(fast ? fastColor : normalColor);
     if (speedLabel) {
         std::string text = "\u00d7";
         text += std::to_string(BattleSpeedSettings::Current());

@@ -2,10 +2,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "game/flow/ui_main/UIState.h"
 
 namespace engine {
 class GameObject;
+class Image;
 class RichTextLabel;
 }  // namespace engine
 
@@ -39,6 +41,10 @@ public:
     engine::Ref<engine::GameObject> pauseButton;
     engine::Ref<engine::GameObject> speedButton;
     engine::Ref<engine::RichTextLabel> speedLabel;
+    // The speed button's face: its colour tells x2 from x1 at a glance.
+    engine::Ref<engine::Image> speedImage;
+    engine::Color normalColor{0.239f, 0.545f, 0.992f, 1.0f};
+    engine::Color fastColor{1.0f, 0.773f, 0.192f, 1.0f};
     engine::Ref<engine::GameObject> menu;
     // The menu's restart: a level-replacing switch button; the game stays frozen behind the
     // transition until the level is replaced.

@@ -12,6 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/battlefield/BattlefieldArea.h"
@@ -201,8 +202,11 @@ TEST_F(UIBattleControlsTest, SpeedChoiceShowsRunsOnlyTheBattleFastAndIsKept) {
     StartBattle(5);
     EXPECT_EQ(SpeedLabel(), "\u00d71");
     EXPECT_EQ(world->time().userSpeed, 1.0f);
+    const engine::Color normalFace = Find("SpeedButton").GetComponent<engine::Image>()->color;
     Tap(Find("SpeedButton"));
     EXPECT_EQ(SpeedLabel(), "\u00d72");
+    EXPECT_NE(Find("SpeedButton").GetComponent<engine::Image>()->color, normalFace)
+        << "x2 looks different";
     EXPECT_EQ(world->time().userSpeed, 2.0f);
     EXPECT_EQ(prefs->GetInt(BattleSpeedSettings::PREFS_BATTLE_SPEED, 0), 2);
     ASSERT_TRUE(PlayToVerdict().reached);
