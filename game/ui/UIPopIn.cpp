@@ -19,13 +19,13 @@ void UIPopIn::Fields(engine::FieldVisitor& v) {
     FIELD(v, delay);
     FIELD(v, duration);
     FIELD(v, shake);
-    FIELD(v, realTime);
+    FIELD(v, ignoreTimeScale);
 }
 
 void UIPopIn::OnEnable() {
     engine::TweenManager& tweens = world().tweens();
     const engine::UpdateType clock =
-        realTime ? engine::UpdateType::Unscaled : engine::UpdateType::Normal;
+        ignoreTimeScale ? engine::UpdateType::Unscaled : engine::UpdateType::Normal;
     tweens.Kill(this);
     transform().SetLocalScale(glm::vec3(0.0f));
     engine::Ref<UIPopIn> self(this);

@@ -11,7 +11,7 @@ public:
     float duration = 0.35f;
     bool shake = false;
     // On the real clock, so it plays while the game is paused too.
-    bool realTime = false;
+    bool ignoreTimeScale = false;
 
     void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
