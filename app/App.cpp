@@ -71,16 +71,24 @@ bool NextTickReaches(const engine::World& world, double end) {
 // --pause-at: opens the battle's pause once the game time has come and a battle runs.
 struct PauseAt {
     std::optional<double> at;
-    int frames = -1;  // frames run since it paused; -1 before
+    bool asked = false;
+    int frames = -1;  // frames run since the game paused; -1 before
 
     void Check(const engine::World& world) {
-        if (!at || frames >= 0 || world.time().timeExact < *at)
-            return;
         UIBattleControls* controls = UIBattleControls::Default();
-        if (controls == nullptr || !controls->InBattle())
+        if (!at || frames >= 0 || controls == nullptr)
             return;
+        if (asked && controls->Paused()) {
+            frames = 0;
+            return;
+        }
+        if (asked || world.time().timeExact < *at || !controls->InBattle())
+            return;
+        // Before the fighters are released, the pause waits for them.
         controls->SetPaused(true);
-        frames = 0;
+        asked = true;
+        if (controls->Paused())
+            frames = 0;
     }
     // A paused headless run would never reach its game time: it ends a few frames on instead.
     bool LastFrame() const { return frames >= 0 && frames + 1 >= engine::kPausedFramesShown; }

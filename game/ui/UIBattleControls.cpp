@@ -10,7 +10,6 @@
 #include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIButton.h"
-#include "game/flow/PartyManager.h"
 #include "game/flow/ui_main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIBattleControls)
@@ -75,6 +74,13 @@ bool UIBattleControls::InBattle() const {
 void UIBattleControls::SetPaused(bool paused) {
     if (paused && (!InBattle() || restarting_))
         return;
+    // Until the fighters are released the camera is still moving and the start panel still
+    // fading out: a pause asked for then begins with the battle.
+    if (paused && !battleBegun_) {
+        pauseWanted_ = true;
+        return;
+    }
+    pauseWanted_ = false;
     paused_ = paused;
     Apply();
 }
@@ -87,7 +93,11 @@ void UIBattleControls::ToggleSpeed() {
 bool UIBattleControls::Back() {
     if (!InBattle())
         return false;
-    if (!restarting_)
+    if (restarting_)
+        return true;
+    if (pauseWanted_)
+        pauseWanted_ = false;
+    else
         SetPaused(!paused_);
     return true;
 }
@@ -96,6 +106,7 @@ void UIBattleControls::OnStateChanged(UIState, UIState to) {
     // The manager stores the new phase only after its subscribers ran, so it is kept here.
     state_ = to;
     paused_ = false;
+    pauseWanted_ = false;
     restarting_ = false;
     battleBegun_ = false;
     Apply();
@@ -103,17 +114,16 @@ void UIBattleControls::OnStateChanged(UIState, UIState to) {
 
 void UIBattleControls::OnLevelStarted() {
     battleBegun_ = true;
+    if (pauseWanted_)
+        SetPaused(true);
+    else
+        Apply();
 }
 
 void UIBattleControls::OnRestartClick() {
     if (!InBattle())
         return;
     restarting_ = true;
-    // Before the battle begins, the field's layout (merges included) is saved only at its start;
-    // a restart then must not fall back to an older layout.
-    if (!battleBegun_)
-        if (PartyManager* party = PartyManager::Default())
-            party->Save();
     // Frozen behind the closing cover: nothing may hit, die or win before the level goes.
     paused_ = true;
     Apply();
@@ -126,7 +136,7 @@ void UIBattleControls::Apply() {
     time.userSpeed = battle ? static_cast<float>(BattleSpeedSettings::Current()) : 1.0f;
     const bool controls = battle && !restarting_;
     if (pauseButton)
-        pauseButton->SetActive(controls && !paused_);
+        pauseButton->SetActive(controls && battleBegun_ && !paused_);
     if (speedButton)
         speedButton->SetActive(controls && !paused_);
     if (menu)

@@ -30,12 +30,14 @@ public:
 
     bool InBattle() const;
     bool Paused() const { return paused_; }
-    // Only in the battle, and not once a restart is under way.
+    // Only in the battle, and not once a restart is under way. Asked before the fighters are
+    // released (while the camera moves to the battle), the pause begins with the battle.
     void SetPaused(bool paused);
     // x1 <-> x2; kept as the player's choice (see BattleSpeedSettings).
     void ToggleSpeed();
-    // The back key (Escape in a window): during the battle it opens or closes the pause and
-    // answers true; elsewhere it answers false and the caller does what the key does there.
+    // The back key (Escape in a window): during the battle it opens or closes the pause (or
+    // takes back a pause still waiting for the battle to begin) and answers true; elsewhere it
+    // answers false and the caller does what the key does there.
     bool Back();
 
     engine::Ref<engine::GameObject> pauseButton;
@@ -61,6 +63,7 @@ private:
     bool paused_ = false;
     bool restarting_ = false;
     bool battleBegun_ = false;
+    bool pauseWanted_ = false;
     bool subscribedUi_ = false;
     bool subscribedLevels_ = false;
     bool subscribedRestart_ = false;

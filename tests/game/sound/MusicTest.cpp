@@ -106,4 +106,18 @@ TEST_F(MusicTest, FadeStillEndsATrackWhileTheGameIsPaused) {
     EXPECT_GE(device().plays().size(), 2u);
 }
 
+TEST_F(MusicTest, APauseTurnsTheMusicDownAndResumingTurnsItBackUp) {
+    StartMusic({"a", "b"}, 30.0f);
+    Run(1.0f);
+    ASSERT_FLOAT_EQ(source->volume, 1.0f);
+    world->time().paused = true;
+    for (int i = 0; i < 60; ++i) world->Tick(sound_test::kFrame);
+    EXPECT_TRUE(source->isPlaying()) << "the music plays on";
+    EXPECT_NEAR(source->volume, 0.35f, 0.01f);
+    world->time().paused = false;
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(source->volume, 1.0f);
+    EXPECT_EQ(device().plays().size(), 1u) << "the same track";
+}
+
 }  // namespace

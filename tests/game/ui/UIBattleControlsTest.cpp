@@ -53,7 +53,7 @@ protected:
 
     // Level 3 with two fighters bought: a battle of a few seconds with slow motions in it. Ends
     // with the fighters released (the level started).
-    void StartBattle(std::uint32_t seed, bool fresh = true) {
+    void StartBattle(std::uint32_t seed, bool fresh = true, bool release = true) {
         if (fresh) {
             world.reset();
             prefs->DeleteAll();
@@ -73,7 +73,8 @@ protected:
         test_support::HoldTap(*world,
                               {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
         ASSERT_EQ(State(), UIState::Process);
-        ASSERT_TRUE(RunUntil([this] { return Started(); }, 5.0f));
+        if (release)
+            ASSERT_TRUE(RunUntil([this] { return Started(); }, 5.0f));
     }
 
     bool Started() const {
@@ -180,6 +181,27 @@ TEST_F(UIBattleControlsTest, PauseFreezesTheBattleAndResumeGoesOnWithTheSameBatt
     EXPECT_EQ(resumed.gameSeconds, untouched.gameSeconds);
     EXPECT_EQ(resumed.poses, untouched.poses);
     EXPECT_EQ(resumed.money, untouched.money);
+}
+
+TEST_F(UIBattleControlsTest, APauseAskedWhileTheCameraMovesBeginsWithTheBattle) {
+    StartBattle(3, /*fresh=*/true, /*release=*/false);
+    ASSERT_FALSE(Started());
+    EXPECT_FALSE(Find("PauseButton").activeInHierarchy()) << "shown once the fighters go";
+    EXPECT_TRUE(Find("SpeedButton").activeInHierarchy());
+    EXPECT_TRUE(Controls().Back());
+    Frames(5);
+    EXPECT_FALSE(world->time().paused) << "the camera goes on to the battle";
+    ASSERT_TRUE(RunUntil([this] { return Started(); }, 5.0f));
+    EXPECT_TRUE(world->time().paused);
+    EXPECT_TRUE(Find("Menu").activeInHierarchy());
+
+    // Asked and taken back before the battle begins: no pause.
+    StartBattle(3, /*fresh=*/true, /*release=*/false);
+    EXPECT_TRUE(Controls().Back());
+    EXPECT_TRUE(Controls().Back());
+    ASSERT_TRUE(RunUntil([this] { return Started(); }, 5.0f));
+    EXPECT_FALSE(world->time().paused);
+    EXPECT_TRUE(Find("PauseButton").activeInHierarchy());
 }
 
 TEST_F(UIBattleControlsTest, TheBackKeyPausesOnlyDuringTheBattle) {
