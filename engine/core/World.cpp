@@ -591,7 +591,8 @@ void World::SetFrameEndHook(void (*hook)()) {
 void World::RunFor(float gameSeconds, float realDelta) {
     const double end = time_.timeExact + gameSeconds - 1e-6;
     int guard = 0;
-    while (time_.timeExact < end && guard++ < 10'000'000) Tick(realDelta);
+    // Paused, no game time would ever pass.
+    while (time_.timeExact < end && !time_.paused && guard++ < 10'000'000) Tick(realDelta);
 }
 
 void World::FlushDestroyed() {

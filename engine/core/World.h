@@ -77,7 +77,8 @@ public:
     // Runs at the very end of every frame of every world, after end-of-frame destruction and
     // before the frame is shown: the saved state commits there (the store installs it).
     static void SetFrameEndHook(void (*hook)());
-    // Frames of a fixed real delta (1/60 s by default) until this much game time has passed.
+    // Frames of a fixed real delta (1/60 s by default) until this much game time has passed;
+    // returns early once the clock is paused (time().paused), when none would pass.
     void RunFor(float gameSeconds, float realDelta = 1.0f / 60.0f);
 
     Time& time() { return time_; }

@@ -139,6 +139,16 @@ TEST(PlayerClock, GameScaleTimesPlayerSpeedTable) {
     }
 }
 
+TEST(PlayerClock, RunForReturnsWhenPausedInsteadOfSpinning) {
+    Clock clock;
+    clock.time().paused = true;
+    clock.world->RunFor(1.0f);
+    EXPECT_EQ(clock.time().frameCount, 0);
+    clock.time().paused = false;
+    clock.world->RunFor(1.0f);
+    EXPECT_NEAR(clock.time().time, 1.0f, 1e-4f);
+}
+
 TEST(PlayerClock, WhenTheGameRestoresScaleOneThePlayersSpeedHolds) {
     Clock clock;
     clock.time().userSpeed = 2.0f;
