@@ -12,6 +12,8 @@
 #include <sstream>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "game/tools/BalanceReport.h"
 
 namespace {
@@ -67,7 +69,9 @@ std::string BalanceUsage(const char* program) {
            "is\n"
            "  won or S seconds of game time pass, and reports levels A..B as balance.md, "
            "balance.csv\n"
-           "  and balance.svg in DIR (default balance-report). Defaults: --levels 1-20 --seeds 8\n"
+           "  and balance.svg in DIR (default balance-report). Defaults: --levels 1-L (L: the "
+           "last\n"
+           "  level of the main scene's list) --seeds 8\n"
            "  --max-seconds 3600, one worker per core.\n";
 }
 
@@ -203,6 +207,37 @@ bool WriteBalanceReport(const BalanceOptions& options, const std::vector<SeedRun
            WriteFile(options.outDir / "balance.svg", LevelsToSvg(rows), error);
 }
 
+int CountListedLevels(const std::filesystem::path& contentDir, std::string& error) {
+    const std::filesystem::path scene = contentDir / "scenes" / "main.json";
+    std::string text;
+    if (!ReadFile(scene, text)) {
+        error = "cannot read " + scene.string();
+        return 0;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    // The level manager sits somewhere in the scene's object tree.
+    int found = 0;
+    auto search = [&](const nlohmann::json& node, auto&& self) -> void {
+        if (found > 0)
+            return;
+        if (node.is_object()) {
+            if (node.value("type", "") == "LevelManager" && node.contains("Levels") &&
+                node["Levels"].is_array()) {
+                found = static_cast<int>(node["Levels"].size());
+                return;
+            }
+            for (const auto& item : node.items()) self(item.value(), self);
+        } else if (node.is_array()) {
+            for (const auto& item : node) self(item, self);
+        }
+    };
+    if (!j.is_discarded())
+        search(j, search);
+    if (found == 0)
+        error = scene.string() + " lists no levels";
+    return found;
+}
+
 int RunBalanceTool(int argc, const char* const* argv) {
     BalanceOptions options;
     options.contentDir = RAGMERGE_CONTENT_DIR;
@@ -210,6 +245,13 @@ int RunBalanceTool(int argc, const char* const* argv) {
     if (!ParseBalanceOptions(argc, argv, options, error)) {
         std::cerr << "ragmerge-balance: " << error << "\n" << BalanceUsage(argv[0]);
         return 2;
+    }
+    if (options.lastLevel == 0) {
+        options.lastLevel = CountListedLevels(options.contentDir, error);
+        if (options.lastLevel == 0) {
+            std::cerr << "ragmerge-balance: " << error << "\n";
+            return 2;
+        }
     }
     const std::vector<SeedRun> runs = PlaySeeds(options);
     if (!WriteBalanceReport(options, runs, error)) {

@@ -11,9 +11,9 @@ struct BalanceOptions {
     std::filesystem::path contentDir;
     std::filesystem::path outDir = "balance-report";
     int firstLevel = 1;
-    int lastLevel = 20;
-    int seeds = 8;    // seeds 1..seeds
-    int workers = 0;  // 0: one per core
+    int lastLevel = 0;  // 0: the last level of the main scene's list
+    int seeds = 8;      // seeds 1..seeds
+    int workers = 0;    // 0: one per core
     double maxGameSeconds = 3600.0;
     bool quiet = false;  // no progress lines
 };
@@ -22,6 +22,10 @@ struct BalanceOptions {
 bool ParseBalanceOptions(int argc, const char* const* argv, BalanceOptions& options,
                          std::string& error);
 std::string BalanceUsage(const char* program);
+
+// How many levels the main scene's level manager lists; 0 with a message when the content
+// cannot say.
+int CountListedLevels(const std::filesystem::path& contentDir, std::string& error);
 
 // Plays every seed, each in a worker process of its own (worlds share nothing), and returns the
 // runs in seed order, so the result does not depend on the number of workers.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "game/tools/BalanceReport.h"
@@ -94,6 +95,27 @@ TEST(BalanceToolTest, BadOptionsAreNamed) {
             ParseBalanceOptions(static_cast<int>(c.args.size()), c.args.data(), options, error));
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+}
+
+// Without --levels the report covers the main scene's whole list, however deep the level
+// manager sits in the scene.
+TEST(BalanceToolTest, DefaultRangeIsTheMainSceneList) {
+    const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "balance-scene";
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "main.json")
+        << R"({"objects": [{"name": "A"}, {"name": "Flow", "children": [{"name": "LevelManager",
+           "components": [{"type": "Other"}, {"type": "LevelManager", "Levels": [{}, {}, {}]}]}]}]})";
+    std::string error;
+    EXPECT_EQ(CountListedLevels(dir, error), 3) << error;
+
+    std::ofstream(dir / "scenes" / "main.json") << R"({"objects": [)";
+    EXPECT_EQ(CountListedLevels(dir, error), 0);
+    EXPECT_NE(error.find("lists no levels"), std::string::npos) << error;
+
+    EXPECT_EQ(CountListedLevels(dir / "missing", error), 0);
+    EXPECT_NE(error.find("cannot read"), std::string::npos) << error;
+
+    EXPECT_GE(CountListedLevels(RAGMERGE_CONTENT_DIR, error), 20) << error;
 }
 
 }  // namespace
