@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "game/combat/HitBox.h"
 #include "game/weapons/ProjectileArrow.h"
+#include "game/weapons/ProjectileCollisionDetector.h"
 #include "game/weapons/ProjectileRock.h"
 #include "game/weapons/ProjectileSpear.h"
 #include "game/weapons/ProjectileTestSupport.h"
@@ -236,6 +237,27 @@ TEST_F(ProjectileKindsTest, EachWeaponPrefabLandsOneHitOnAFighterSixMetresAway) 
         EXPECT_FLOAT_EQ(enemy.health->CurrentHealth(), 100.0f - weapon->Damage()) << path;
         x += 10.0f;
     }
+}
+
+// A collision detector reports only a layer whose mask is exactly its own plus the default layer,
+// so a prefab's mask naming anything beside the fighters would make its shots hurt nobody.
+TEST_F(ProjectileKindsTest, EveryCollisionDetectingProjectileCanHurtAFighter) {
+    const char* projectiles[] = {"prefabs/projectiles/rock.json", "prefabs/projectiles/arrow.json",
+                                 "prefabs/projectiles/spear.json",
+                                 "prefabs/projectiles/cannonball.json"};
+    int checked = 0;
+    for (const char* path : projectiles) {
+        engine::GameObject* go = world().Instantiate(world().assets().LoadPrefab(path));
+        ASSERT_NE(go, nullptr) << path;
+        auto* detector = go->GetComponent<ProjectileCollisionDetector>();
+        if (detector == nullptr)
+            continue;
+        ++checked;
+        EXPECT_EQ(detector->targetMask.value,
+                  ProjectileCollisionDetector::MaskFor(Layer("Fighters")))
+            << path;
+    }
+    EXPECT_GE(checked, 2);
 }
 
 }  // namespace
