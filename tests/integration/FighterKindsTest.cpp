@@ -19,9 +19,11 @@ struct Kind {
 
 TEST(FighterKinds, EveryKindStandsAtItsSizeLockedAndFree) {
     const Kind kinds[] = {
-        {"thrower_1_recruit", 0.9f}, {"thrower_1", 1.0f},    {"thrower_2", 1.1f},
-        {"archer_1", 1.2f},          {"archer_2", 1.3f},     {"spearman_1", 1.4f},
-        {"spearman_2", 1.5f},        {"cannoneer_1", 1.55f}, {"cannoneer_2", 1.6f},
+        {"thrower_1_recruit", 0.9f}, {"thrower_1", 1.0f},
+        {"thrower_2", 1.1f},         {"archer_1", 1.2f},
+        {"archer_2", 1.3f},          {"spearman_1", 1.4f},
+        {"spearman_2", 1.5f},        {"cannoneer_1_recruit", 1.45f},
+        {"cannoneer_1", 1.55f},      {"cannoneer_2", 1.6f},
         {"cannoneer_3", 1.65f},
     };
     // The base fighter's hips and head stand this high at scale 1.
