@@ -28,6 +28,7 @@
 #include "engine/render/OffscreenContext.h"
 #include "engine/render/Renderer.h"
 #include "game/core/BattleSpeedSettings.h"
+#include "game/core/LevelManager.h"
 #include "game/core/SoundHolder.h"
 #include "game/core/SoundSettings.h"
 #include "game/tools/Autoplayer.h"
@@ -239,8 +240,20 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
     return 0;
 }
 
+// Game time at which the scripted level list was first finished; negative until then.
+struct ListProgress {
+    double doneAt = -1.0;
+
+    void Watch(const engine::World& world) {
+        const LevelManager* levels = LevelManager::Default();
+        if (doneAt < 0.0 && levels != nullptr && !levels->Levels.empty() &&
+            levels->CurrentLevelCount() > static_cast<int>(levels->Levels.size()))
+            doneAt = world.time().timeExact;
+    }
+};
+
 // What the run did, one named count a line.
-RunSummary Summary(const engine::World& world, const Autoplayer* player) {
+RunSummary Summary(const engine::World& world, const Autoplayer* player, const ListProgress& list) {
     RunSummary summary;
     summary.Count(world.time().frameCount, "frame", "frames");
     summary.Seconds(world.time().timeExact, "of game time");
@@ -251,6 +264,11 @@ RunSummary Summary(const engine::World& world, const Autoplayer* player) {
         summary.Count(player->resultsPressed(), "result screen closed", "result screens closed");
         summary.Count(player->levelsCompleted(), "level completed", "levels completed");
         summary.Count(player->moneyEarned(), "coin earned", "coins earned");
+        if (const LevelManager* levels = LevelManager::Default()) {
+            summary.Text("level " + std::to_string(levels->CurrentLevelCount()) + " reached");
+            if (list.doneAt >= 0.0)
+                summary.Seconds(list.doneAt, "of game time to finish the level list");
+        }
     }
     return summary;
 }
@@ -371,9 +389,11 @@ int RunApp(const engine::AppOptions& options) {
         else
             BattleSpeedSettings::SetSessionSpeed(std::nullopt);
         std::unique_ptr<Autoplayer> player;
-        const std::function<void()> beforeFrame = [&player] {
+        ListProgress list;
+        const std::function<void()> beforeFrame = [&player, &list, &world] {
             if (player)
                 player->BeforeFrame();
+            list.Watch(world);
         };
         const std::string scene = options.scene ? "scenes/" + *options.scene + ".json" : kMainScene;
         if (!ApplyRunSettings(world, options.settings, error)) {
@@ -395,7 +415,7 @@ int RunApp(const engine::AppOptions& options) {
                 // Headless: a fixed real delta keeps runs with one seed identical.
                 status = RunHeadless(options, world, offscreen.get(), device.get(), beforeFrame);
             }
-            std::cout << Summary(world, player.get()).Line() << "\n";
+            std::cout << Summary(world, player.get(), list).Line() << "\n";
             if ((!window || player) && SoundHolder::Default() != nullptr)
                 std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary()
                           << "\n";

@@ -21,6 +21,11 @@ RunSummary& RunSummary::Seconds(double value, std::string_view what) {
     return *this;
 }
 
+RunSummary& RunSummary::Text(std::string part) {
+    parts_.push_back(std::move(part));
+    return *this;
+}
+
 std::string RunSummary::Line() const {
     std::string line = "ragmerge:";
     for (std::size_t i = 0; i < parts_.size(); ++i) {

@@ -14,6 +14,7 @@ public:
     // `one` follows a count of 1, `many` any other count.
     RunSummary& Count(long long value, std::string_view one, std::string_view many);
     RunSummary& Seconds(double value, std::string_view what);
+    RunSummary& Text(std::string part);
 
     std::string Line() const;
 

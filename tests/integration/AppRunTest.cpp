@@ -81,6 +81,8 @@ TEST_F(AppRun, SummaryLineUsesSingularsAndPlainWords) {
                                  "completed, "),
               std::string::npos)
         << played.output;
+    EXPECT_NE(played.output.find(" coins earned, level 1 reached\n"), std::string::npos)
+        << played.output;
 }
 
 TEST_F(AppRun, UnwritableScreenshotPathFailsBeforeTheRunWithTheReason) {
