@@ -41,7 +41,6 @@ namespace {
 
 constexpr const char* kMainScene = "scenes/main.json";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-const glm::ivec2 kWindowSize{540, 960};
 
 bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
     std::vector<std::uint8_t> pixels;
@@ -321,7 +320,7 @@ int RunApp(const engine::AppOptions& options) {
     int status = 0;
     if (!options.headless) {
         engine::WindowOptions wo;
-        wo.size = RequestedSize(options).value_or(kWindowSize);
+        wo.size = RequestedSize(options).value_or(kDefaultScreenSize);
         wo.fullscreen = options.fullscreen;
         {
             engine::QuietStderr quiet(!options.verbose);
@@ -334,7 +333,7 @@ int RunApp(const engine::AppOptions& options) {
         {
             engine::QuietStderr quiet(!options.verbose);
             offscreen = engine::OffscreenContext::Create(
-                RequestedSize(options).value_or(kWindowSize), error);
+                RequestedSize(options).value_or(kDefaultScreenSize), error);
         }
         if (!offscreen) {
             std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
@@ -370,8 +369,8 @@ int RunApp(const engine::AppOptions& options) {
             settings.screenSize = window->drawableSize();
         else if (offscreen)
             settings.screenSize = offscreen->size();
-        else if (auto size = RequestedSize(options))
-            settings.screenSize = *size;
+        else
+            settings.screenSize = RequestedSize(options).value_or(kDefaultScreenSize);
         engine::World world(settings);
         world.SetScreenSize(settings.screenSize);
         // Analytics lines carry the game time too, which two runs of one seed share.

@@ -10,6 +10,10 @@ namespace engine {
 class World;
 }
 
+// The screen every run plays on unless told otherwise: the default window, and the headless
+// runs with or without a picture. Taps land on whole pixels, so a seed's game depends on it.
+inline constexpr glm::ivec2 kDefaultScreenSize{540, 960};
+
 // A scripted player for headless runs and tests. It looks at the screen as a person would
 // (which buttons show, where fighters stand) and acts only by pressing, moving and releasing
 // the pointer through the input driver: does what a lesson on the screen shows, otherwise buys

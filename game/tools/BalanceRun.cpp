@@ -114,6 +114,7 @@ SeedRun PlaySeed(const SeedRunSettings& settings) {
         engine::WorldSettings ws;
         ws.contentDir = settings.contentDir;
         ws.seed = settings.seed;
+        ws.screenSize = kDefaultScreenSize;
         engine::World world(ws);
         world.SetScreenSize(ws.screenSize);
         std::string error;

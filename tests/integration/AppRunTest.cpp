@@ -104,6 +104,27 @@ TEST_F(AppRun, TwoRunsOfOneSeedRecordTheSameGameTimes) {
     EXPECT_EQ(a, GameTimes("b"));
 }
 
+// Taps land on whole pixels, so the screen's size shapes a seed's game: asking for a picture
+// of a moment must not change which game is played up to it. By thirty seconds this seed has
+// fought two battles, the second decided differently on a screen of another size.
+TEST_F(AppRun, APictureOfASeededRunShowsTheGameTheRunWithoutOnePlays) {
+    const std::string run = "--headless --autoplay --seed 5 --seconds 30";
+    const app_test::RunResult plain = RunGame(run + DataDir("plain"));
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const app_test::RunResult pictured = RunGame(run + DataDir("pictured") + " --screenshot " +
+                                                 ShellQuoted((dir / "shot.png").string()));
+    if (pictured.status != 0 &&
+        pictured.output.find("cannot draw the screenshot offscreen") != std::string::npos)
+        GTEST_SKIP() << "no offscreen GL here: " << pictured.output;
+    ASSERT_EQ(pictured.status, 0) << pictured.output;
+    EXPECT_EQ(GameTimes("plain"), GameTimes("pictured"));
+    const std::regex summary("ragmerge: [^\\n]*");
+    std::smatch a, b;
+    ASSERT_TRUE(std::regex_search(plain.output, a, summary));
+    ASSERT_TRUE(std::regex_search(pictured.output, b, summary));
+    EXPECT_EQ(a.str(), b.str());
+}
+
 TEST_F(AppRun, ScriptedRunsKeepNormalSpeedUnlessAskedAndLeaveTheSavedChoice) {
     // Game time runs to the same end: battles at x2 need fewer frames.
     const std::string run = "--headless --autoplay --seed 5 --seconds 25";
