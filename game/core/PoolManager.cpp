@@ -162,10 +162,10 @@ void PoolManager::Reserve(IPoolObject* poolTemplate, std::size_t count) {
     pool->reserved_ += count;
     if (pool->made_ >= pool->reserved_)
         return;
-    // All of them live at once before they go in, so every list they join grows to the peak
-    // now rather than when that many are out in a battle.
-    // Local: making a projectile reserves its bursts from inside this loop.
-    std::vector<IPoolObject*> made;
+    // Everything made for a reservation, with what those objects reserve in turn (a projectile
+    // its bursts), is live at once before any goes in, so every list they join grows to its
+    // peak now rather than when that many are out in a battle.
+    ++reserveDepth_;
     while (pool->made_ < pool->reserved_) {
         engine::GameObject* created = world().Instantiate(
             *pool->Template(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pool->Root());
@@ -179,9 +179,14 @@ void PoolManager::Reserve(IPoolObject* poolTemplate, std::size_t count) {
         // Tags are worked out on first use; that use is now, not the object's first return.
         poolObject->PoolTag();
         ++pool->made_;
-        made.push_back(poolObject);
+        reserving_.emplace_back(pool, poolObject);
     }
-    for (IPoolObject* poolObject : made) pool->Push(*poolObject);
+    if (--reserveDepth_ > 0)
+        return;
+    // Pushing runs the objects' own code, which may reserve again: take the list first.
+    std::vector<std::pair<Pool*, IPoolObject*>> made;
+    made.swap(reserving_);
+    for (auto& [into, poolObject] : made) into->Push(*poolObject);
 }
 
 void PoolManager::Unreserve(IPoolObject* poolTemplate, std::size_t count) {

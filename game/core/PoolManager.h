@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -89,6 +90,9 @@ private:
     engine::GameObject* CreateRoot(const std::string& rootName);
 
     std::unordered_map<std::string, std::unique_ptr<Pool>> pools;
+    // Made for the reservation under way, going in when the outermost one is done.
+    std::vector<std::pair<Pool*, IPoolObject*>> reserving_;
+    int reserveDepth_ = 0;
 
     static inline engine::Ref<PoolManager> default_;
 };
