@@ -664,6 +664,17 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     std::vector<SpriteRenderer*>& sprites = sprites_;
     std::vector<LineRenderer*>& lines = lines_;
     std::vector<ParticleSystem*>& particles = particles_;
+    // Room for every transparent renderer the scene has had at once (pooled effects are all
+    // made at load), so a frame with more on screen than any before does not grow these.
+    if (const std::size_t room = renderer.TransparentRoom(); transparent_.capacity() < room) {
+        sprites.reserve(room);
+        lines.reserve(room);
+        particles.reserve(room);
+        transparent_.reserve(room);
+        blended_.reserve(room);
+        blendedOrder_.reserve(room);
+        blendedEmitted_.reserve(room);
+    }
     renderer.CollectSprites(camera, sprites);
     renderer.CollectLines(camera, lines);
     renderer.CollectParticles(camera, particles);

@@ -47,6 +47,20 @@ void ParticleSystem::Fields(FieldVisitor& v) {
 
 void ParticleSystem::OnEnable() {
     world().GetSystem<Renderer>().Add(*this);
+    // Room for as many particles as can live at once, made when the system is, so a pooled
+    // effect's first play does not grow its list in the middle of a frame.
+    if (particles_.capacity() == 0) {
+        float perCycle = std::max(0.0f, rateOverTime) * std::max(0.0f, duration);
+        for (const ParticleBurst& b : bursts) perCycle += static_cast<float>(std::max(0, b.count));
+        const float lifetime = std::max(startLifetime.x, startLifetime.y);
+        const float cycles =
+            looping && duration > 0.0f ? std::ceil(lifetime / duration) + 1.0f : 1.0f;
+        const float most =
+            std::min(static_cast<float>(std::max(0, maxParticles)), std::ceil(perCycle * cycles));
+        particles_.reserve(static_cast<std::size_t>(most));
+        gameObject().GetComponentsInChildren<ParticleSystem>(family_, true);
+        family_.clear();
+    }
     if (playOnAwake)
         PlaySelf();
 }

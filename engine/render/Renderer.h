@@ -58,6 +58,11 @@ public:
     const std::vector<SpriteMask*>& masks() const { return masks_; }
     const std::vector<LineRenderer*>& lines() const { return lines_; }
     const std::vector<ParticleSystem*>& particles() const { return particles_; }
+    // At least the most sprites, lines and particle systems registered at once so far (the
+    // lists keep their room).
+    std::size_t TransparentRoom() const {
+        return sprites_.capacity() + lines_.capacity() + particles_.capacity();
+    }
 
     // Registration, from the components' OnEnable / OnDisable.
     void Add(Skybox& c) { skies_.push_back(&c); }

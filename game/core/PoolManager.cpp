@@ -1,5 +1,7 @@
 #include "game/core/PoolManager.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 
 RAGMERGE_REGISTER_COMPONENT(PoolManager)
@@ -120,7 +122,10 @@ PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolObject, PoolPopInfo&
     if (poolTemplate == nullptr || pool->Root() == nullptr)
         return nullptr;
     info = PoolPopInfo::force;
-    return ForcePop(*poolTemplate, pos, rot, *pool->Root());
+    IPoolObject* made = ForcePop(*poolTemplate, pos, rot, *pool->Root());
+    if (made != nullptr)
+        ++pool->made_;
+    return made;
 }
 
 PoolManager::IPoolObject* PoolManager::Pop(IPoolObject* poolObject, const glm::vec3& pos,
@@ -144,6 +149,51 @@ PoolManager::IPoolObject* PoolManager::ForcePop(engine::GameObject& poolTemplate
     created->SetActive(true);
     poolObject->Pop();
     return poolObject;
+}
+
+void PoolManager::Reserve(IPoolObject* poolTemplate, std::size_t count) {
+    if (poolTemplate == nullptr || count == 0)
+        return;
+    Pool* pool = FindPool(poolTemplate->PoolTag());
+    if (pool == nullptr && AddPool(poolTemplate))
+        pool = FindPool(poolTemplate->PoolTag());
+    if (pool == nullptr || pool->Template() == nullptr || pool->Root() == nullptr)
+        return;
+    pool->reserved_ += count;
+    if (pool->made_ >= pool->reserved_)
+        return;
+    // Everything made for a reservation, with what those objects reserve in turn (a projectile
+    // its bursts), is live at once before any goes in, so every list they join grows to its
+    // peak now rather than when that many are out in a battle.
+    ++reserveDepth_;
+    while (pool->made_ < pool->reserved_) {
+        engine::GameObject* created = world().Instantiate(
+            *pool->Template(), glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), pool->Root());
+        IPoolObject* poolObject = created ? created->GetComponent<IPoolObject>() : nullptr;
+        if (poolObject == nullptr) {
+            if (created != nullptr)
+                world().Destroy(created);
+            break;
+        }
+        created->SetName(created->name() + std::to_string(created->GetInstanceID()));
+        // Tags are worked out on first use; that use is now, not the object's first return.
+        poolObject->PoolTag();
+        ++pool->made_;
+        reserving_.emplace_back(pool, poolObject);
+    }
+    if (--reserveDepth_ > 0)
+        return;
+    // Pushing runs the objects' own code, which may reserve again: take the list first.
+    std::vector<std::pair<Pool*, IPoolObject*>> made;
+    made.swap(reserving_);
+    for (auto& [into, poolObject] : made) into->Push(*poolObject);
+}
+
+void PoolManager::Unreserve(IPoolObject* poolTemplate, std::size_t count) {
+    if (poolTemplate == nullptr)
+        return;
+    if (Pool* pool = FindPool(poolTemplate->PoolTag()))
+        pool->reserved_ -= std::min(count, pool->reserved_);
 }
 
 engine::GameObject* PoolManager::CreateRoot(const std::string& rootName) {

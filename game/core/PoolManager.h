@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -41,8 +42,12 @@ public:
         engine::GameObject* Template() const { return template_.Get(); }
         engine::Transform* Root() const { return root_.Get(); }
         std::size_t WaitingCount() const { return count_; }
+        // Objects this pool instantiated, waiting or out.
+        std::size_t MadeCount() const { return made_; }
+        std::size_t Reserved() const { return reserved_; }
 
     private:
+        friend class PoolManager;
         struct Entry {
             IPoolObject* object = nullptr;
             std::shared_ptr<engine::ObjectHandle> alive;
@@ -51,6 +56,8 @@ public:
         std::vector<Entry> objects_;
         std::size_t head_ = 0;
         std::size_t count_ = 0;
+        std::size_t made_ = 0;
+        std::size_t reserved_ = 0;
         engine::Ref<engine::GameObject> template_;
         engine::Ref<engine::Transform> root_;
     };
@@ -65,6 +72,13 @@ public:
     IPoolObject* Pop(IPoolObject* poolObject, const glm::vec3& pos, const glm::quat& rot,
                      bool addPoolOnFailure);
 
+    // Users that know how many objects they may hold out at once (a shooter's projectiles in
+    // flight) reserve them when they are set up, so the pool makes them then, at level load,
+    // instead of in the middle of a battle; Unreserve when the user goes. Reservations add up
+    // over users; a pool never shrinks. Creates the template's pool if needed.
+    void Reserve(IPoolObject* poolTemplate, std::size_t count);
+    void Unreserve(IPoolObject* poolTemplate, std::size_t count);
+
     // The pool of a tag, or null.
     Pool* FindPool(const std::string& tag);
 
@@ -76,6 +90,9 @@ private:
     engine::GameObject* CreateRoot(const std::string& rootName);
 
     std::unordered_map<std::string, std::unique_ptr<Pool>> pools;
+    // Made for the reservation under way, going in when the outermost one is done.
+    std::vector<std::pair<Pool*, IPoolObject*>> reserving_;
+    int reserveDepth_ = 0;
 
     static inline engine::Ref<PoolManager> default_;
 };

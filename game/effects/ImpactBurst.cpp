@@ -25,6 +25,25 @@ void ImpactBurst::Fields(engine::FieldVisitor& v) {
     FIELD(v, groundEffect);
 }
 
+void ImpactBurst::Awake() {
+    PoolManager* pool = PoolManager::Default();
+    if (pool == nullptr || gameObject().isTemplate())
+        return;
+    pool->Reserve(fighterEffect.Get(), 1);
+    pool->Reserve(groundEffect.Get(), 1);
+    reserved_ = true;
+}
+
+void ImpactBurst::OnDestroy() {
+    if (!reserved_)
+        return;
+    if (PoolManager* pool = PoolManager::Default()) {
+        pool->Unreserve(fighterEffect.Get(), 1);
+        pool->Unreserve(groundEffect.Get(), 1);
+    }
+    reserved_ = false;
+}
+
 void ImpactBurst::OnEnable() {
     burst_ = false;
 }

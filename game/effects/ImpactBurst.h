@@ -14,9 +14,13 @@ public:
     engine::Ref<EffectDynamic> groundEffect;
 
     void Fields(engine::FieldVisitor& v) override;
+    // Reserves one burst of each kind per projectile made, at the projectile's making.
+    void Awake() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
 private:
     bool burst_ = false;
+    bool reserved_ = false;
 };

@@ -17,7 +17,10 @@ void ProjectileTrail::Fields(engine::FieldVisitor& v) {
 
 void ProjectileTrail::Awake() {
     line_ = GetComponent<engine::LineRenderer>();
-    points_.reserve(static_cast<std::size_t>(std::max(length, 2)));
+    // One over the length: a new point goes in before the oldest comes out.
+    points_.reserve(static_cast<std::size_t>(std::max(length, 2)) + 1);
+    if (line_)
+        line_->positions.reserve(points_.capacity());
 }
 
 void ProjectileTrail::OnEnable() {

@@ -1,12 +1,14 @@
 #include "game/weapons/WeaponShooter.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "game/combat/Health.h"
 #include "game/core/PoolManager.h"
 #include "game/weapons/Projectile.h"
+#include "game/weapons/ProjectileLifeCycle.h"
 
 RAGMERGE_REGISTER_COMPONENT(WeaponShooter)
 
@@ -111,4 +113,35 @@ void WeaponShooter::Stop() {
     Weapon::Stop();
     SetEnabled(false);
     spread = 0.0f;
+}
+
+std::size_t WeaponShooter::ProjectilesInFlight() const {
+    if (!projectile)
+        return 0;
+    const auto* life = projectile->GetComponent<ProjectileLifeCycle>();
+    // Without a life cycle the projectile comes back when someone pushes it: no bound known.
+    if (life == nullptr)
+        return 0;
+    const float period = std::max(timeToShoot, delayBeforShoot);
+    if (period <= 0.0f)
+        return 1;
+    constexpr float kMost = 32.0f;
+    return static_cast<std::size_t>(std::min(kMost, std::ceil(life->timeToPush / period))) + 1;
+}
+
+void WeaponShooter::Start() {
+    PoolManager* pool = PoolManager::Default();
+    if (pool == nullptr || !projectile || gameObject().isTemplate())
+        return;
+    reserved_ = ProjectilesInFlight();
+    if (reserved_ > 0)
+        pool->Reserve(projectile.Get(), reserved_);
+}
+
+void WeaponShooter::OnDestroy() {
+    if (reserved_ == 0 || !projectile)
+        return;
+    if (PoolManager* pool = PoolManager::Default())
+        pool->Unreserve(projectile.Get(), reserved_);
+    reserved_ = 0;
 }

@@ -42,4 +42,14 @@ public:
 
     // Spread decay; disables itself once at minSpread.
     void Update() override;
+
+    // Reserves in the pool as many projectiles as this weapon can have in flight at once.
+    void Start() override;
+    void OnDestroy() override;
+    // Shots this weapon can have out at once: a projectile's time out of the pool over the
+    // cool-down, plus one; 0 when the projectile has no life cycle to bound it.
+    std::size_t ProjectilesInFlight() const;
+
+private:
+    std::size_t reserved_ = 0;
 };

@@ -56,6 +56,20 @@ private:
 
 RAGMERGE_REGISTER_COMPONENT(PoolProbe)
 
+// Reserves one object of another pool when made, as a projectile reserves its impact bursts.
+PoolProbe* nestedTemplate = nullptr;
+
+class ReservesWhenMade final : public engine::Behaviour {
+    RAGMERGE_TYPE(ReservesWhenMade)
+public:
+    void Awake() override {
+        if (PoolManager* pools = PoolManager::Default(); pools && nestedTemplate)
+            pools->Reserve(nestedTemplate, 1);
+    }
+};
+
+RAGMERGE_REGISTER_COMPONENT(ReservesWhenMade)
+
 class PoolManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -233,6 +247,63 @@ TEST_F(PoolManagerTest, AddPoolRefusesNothingADuplicateAndAnEmptyTag) {
     manager->Push(&noTag, true);
     EXPECT_EQ(noTag.pushes, 1);
     EXPECT_FALSE(noTag.SceneObject().activeSelf());
+}
+
+TEST_F(PoolManagerTest, ReservedObjectsAreMadeAtOnceAndLaterPopsNeverInstantiate) {
+    PoolProbe* templ = MakeTemplate("shot", 3);
+    manager->Reserve(templ, 3);
+    PoolManager::Pool* pool = manager->FindPool("PoolProbeshot");
+    ASSERT_NE(pool, nullptr);
+    EXPECT_EQ(pool->MadeCount(), 3u);
+    EXPECT_EQ(pool->WaitingCount(), 3u);
+    EXPECT_EQ(templ->pushCount, 0);
+
+    // Reservations add up over users; giving some back and taking less makes nothing new.
+    manager->Reserve(templ, 2);
+    EXPECT_EQ(pool->MadeCount(), 5u);
+    manager->Unreserve(templ, 2);
+    manager->Reserve(templ, 1);
+    EXPECT_EQ(pool->MadeCount(), 5u);
+    EXPECT_EQ(pool->Reserved(), 4u);
+    manager->Unreserve(templ, 99);
+    EXPECT_EQ(pool->Reserved(), 0u);
+
+    std::vector<PoolProbe*> out;
+    PoolManager::PoolPopInfo info;
+    for (int i = 0; i < 5; ++i) {
+        PoolProbe* probe = PopProbe(templ, info);
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(info, PoolManager::PoolPopInfo::done) << "pop " << i;
+        EXPECT_TRUE(probe->gameObject().activeSelf());
+        EXPECT_EQ(probe->value, 3);
+        EXPECT_EQ(probe->pushCount, 1) << "went in once when made";
+        out.push_back(probe);
+    }
+    EXPECT_EQ(PopProbe(templ, info)->value, 3);
+    EXPECT_EQ(info, PoolManager::PoolPopInfo::force);
+    EXPECT_EQ(pool->MadeCount(), 6u);
+
+    manager->Reserve(nullptr, 4);
+    manager->Reserve(templ, 0);
+    EXPECT_EQ(pool->MadeCount(), 6u);
+}
+
+TEST_F(PoolManagerTest, AnObjectMadeForAReservationMayReserveInAnotherPool) {
+    PoolProbe* burst = MakeTemplate("burst", 1);
+    PoolProbe* shot = MakeTemplate("arrow", 2);
+    shot->gameObject().AddComponent<ReservesWhenMade>();
+    nestedTemplate = burst;
+    manager->Reserve(shot, 4);
+    nestedTemplate = nullptr;
+    ASSERT_NE(manager->FindPool("PoolProbearrow"), nullptr);
+    ASSERT_NE(manager->FindPool("PoolProbeburst"), nullptr);
+    EXPECT_EQ(manager->FindPool("PoolProbearrow")->WaitingCount(), 4u);
+    EXPECT_EQ(manager->FindPool("PoolProbeburst")->WaitingCount(), 4u);
+    PoolManager::PoolPopInfo info;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PopProbe(burst, info)->value, 1);
+        EXPECT_EQ(info, PoolManager::PoolPopInfo::done);
+    }
 }
 
 }  // namespace
