@@ -11,21 +11,24 @@ mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# name seed seconds size
-while read -r name seed seconds size; do
+# name seed seconds size [more options]
+while read -r name seed seconds size more; do
     [ -z "$name" ] && continue
     rm -rf "$tmp/data"
+    # shellcheck disable=SC2086 # more options split on purpose
     build/release/ragmerge --headless --autoplay --seed "$seed" --seconds "$seconds" \
-        --size "$size" --data-dir "$tmp/data" --screenshot "$out/$name.png" >/dev/null
+        --size "$size" --data-dir "$tmp/data" --screenshot "$out/$name.png" $more >/dev/null
     echo "screens: $out/$name.png (seed $seed, ${seconds} s)"
 done <<'LIST'
-start 7 1.5 540x960
+start 7 1.0 540x960
+lesson 7 15.0 540x960
+merge 7 16.0 540x960
 battle 7 6 540x960
-victory 7 9.9 540x960
-hits 7 20 540x960
-defeat 7 42.9 540x960
-merge 7 75.3 540x960
-autumn 7 80 540x960
-dusk 7 94 540x960
-props 7 170 540x960
+victory 7 12.4 540x960
+hits 7 28 540x960
+defeat 7 79.8 540x960
+pause 7 36 540x960 --pause-at 34
+autumn 7 31 540x960
+dusk 7 46 540x960
+props 7 110 540x960
 LIST
