@@ -32,9 +32,6 @@ using shot::kHeight;
 using shot::kWidth;
 using shot::ScreenshotTest;
 
-constexpr std::uint32_t kAppSeed = 1;
-constexpr float kAppFrame = 1.0f / 60.0f;
-
 // The hand sprite's skin tone (tools/spritegen), also when the lesson's fade leaves it a
 // little darker.
 bool IsSkin(const unsigned char* p) {
@@ -61,31 +58,6 @@ double MeanLuma(const shot::Picture& pic, glm::vec2 at) {
     return n > 0 ? sum / n : 0.0;
 }
 
-struct FreshInstall {
-    FreshInstall() {
-        engine::PlayerPrefs::SetCurrent(prefs.get());
-        engine::Analytics::SetSink(&analytics);
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{RAGMERGE_CONTENT_DIR, kAppSeed, {kWidth, kHeight}});
-        world->SetScreenSize({kWidth, kHeight});
-    }
-    ~FreshInstall() {
-        world.reset();
-        engine::Analytics::SetSink(nullptr);
-        engine::PlayerPrefs::SetCurrent(nullptr);
-    }
-    bool Run(std::string& error) {
-        if (!engine::LoadScene(*world, "scenes/main.json", error))
-            return false;
-        for (int i = 0; i < shot::kFrames; ++i) world->Tick(kAppFrame);
-        return true;
-    }
-
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
-    engine::MemoryAnalyticsSink analytics;
-    std::unique_ptr<engine::World> world;
-};
-
 TEST_F(ScreenshotTest, FreshInstallShowsTheBuyLessonOverTheAddButton) {
     const shot::fs::path png = dir_ / "lesson.png";
     shot::ShotRun run = shot::RunHeadlessScreenshot({}, dir_ / "data", png);
@@ -95,7 +67,7 @@ TEST_F(ScreenshotTest, FreshInstallShowsTheBuyLessonOverTheAddButton) {
     shot::Picture pic;
     ASSERT_TRUE(shot::LoadPng(png, pic)) << "screenshot is not a PNG";
 
-    FreshInstall replay;
+    shot::MainSceneReplay replay;
     std::string error;
     ASSERT_TRUE(replay.Run(error)) << error;
     engine::World& world = *replay.world;

@@ -36,36 +36,7 @@ using shot::kHeight;
 using shot::kWidth;
 using shot::ScreenshotTest;
 
-// The executable's headless run: its default seed and its fixed frame step.
-constexpr std::uint32_t kAppSeed = 1;
-constexpr float kAppFrame = 1.0f / 60.0f;
-
-// The main scene as the executable ran it: same seed, size and frame count, on an empty store.
-struct MainSceneReplay {
-    MainSceneReplay() {
-        engine::PlayerPrefs::SetCurrent(prefs.get());
-        engine::Analytics::SetSink(&analytics);
-        world = std::make_unique<engine::World>(
-            engine::WorldSettings{RAGMERGE_CONTENT_DIR, kAppSeed, {kWidth, kHeight}});
-        world->SetScreenSize({kWidth, kHeight});
-    }
-    ~MainSceneReplay() {
-        // The world goes first: destruction hooks still write to the store.
-        world.reset();
-        engine::Analytics::SetSink(nullptr);
-        engine::PlayerPrefs::SetCurrent(nullptr);
-    }
-    bool Run(std::string& error) {
-        if (!engine::LoadScene(*world, "scenes/main.json", error))
-            return false;
-        for (int i = 0; i < shot::kFrames; ++i) world->Tick(kAppFrame);
-        return true;
-    }
-
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
-    engine::MemoryAnalyticsSink analytics;
-    std::unique_ptr<engine::World> world;
-};
+using shot::MainSceneReplay;
 
 // The grass texture's mean brightness (tools/texturegen).
 constexpr float kGrassMeanBrightness = 0.94f;

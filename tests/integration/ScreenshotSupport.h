@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,11 @@
 #include <stb_image.h>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/ContentLoader.h"
+#include "engine/core/World.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkyMaterial.h"
@@ -188,5 +194,37 @@ inline std::string Describe(const engine::ScreenRect& r) {
     return std::to_string(r.min.x) + "," + std::to_string(r.min.y) + " - " +
            std::to_string(r.max.x) + "," + std::to_string(r.max.y);
 }
+
+// The main scene as the executable's headless screenshot run played it: its default seed, the
+// picture's size, its fixed frame step and frame count, on an empty store. Where the pieces of
+// the picture stand is read from this in-process twin.
+struct MainSceneReplay {
+    static constexpr std::uint32_t kAppSeed = 1;
+    static constexpr float kAppFrame = 1.0f / 60.0f;
+
+    MainSceneReplay() {
+        engine::PlayerPrefs::SetCurrent(prefs.get());
+        engine::Analytics::SetSink(&analytics);
+        world = std::make_unique<engine::World>(
+            engine::WorldSettings{RAGMERGE_CONTENT_DIR, kAppSeed, {kWidth, kHeight}});
+        world->SetScreenSize({kWidth, kHeight});
+    }
+    ~MainSceneReplay() {
+        // The world goes first: destruction hooks still write to the store.
+        world.reset();
+        engine::Analytics::SetSink(nullptr);
+        engine::PlayerPrefs::SetCurrent(nullptr);
+    }
+    bool Run(std::string& error) {
+        if (!engine::LoadScene(*world, "scenes/main.json", error))
+            return false;
+        for (int i = 0; i < kFrames; ++i) world->Tick(kAppFrame);
+        return true;
+    }
+
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::MemoryAnalyticsSink analytics;
+    std::unique_ptr<engine::World> world;
+};
 
 }  // namespace screenshot_support
