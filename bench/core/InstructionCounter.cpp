@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,7 +19,8 @@ namespace bench {
 namespace {
 
 // Callgrind writes each dump to "<out-file>.<n>"; the one of a given label carries it as its
-// trigger. Read its summary and remove the file, which only this counter asked for.
+// trigger. Read its summary and remove the file, which only this counter asked for
+// (BENCH_KEEP_DUMPS=1 renames it to "kept.<label>" instead, for comparing functions).
 std::uint64_t ReadDump(const std::string& label) {
     const std::string prefix = "callgrind.out.";
     const std::string trigger = "desc: Trigger: Client Request: " + label;
@@ -44,7 +46,10 @@ std::uint64_t ReadDump(const std::string& label) {
         if (!ours)
             continue;
         in.close();
-        std::filesystem::remove(entry.path(), ec);
+        if (std::getenv("BENCH_KEEP_DUMPS") != nullptr)
+            std::filesystem::rename(entry.path(), "kept." + label, ec);
+        else
+            std::filesystem::remove(entry.path(), ec);
         return summary;
     }
     return 0;

@@ -11,13 +11,15 @@ namespace engine {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
-    Touch();
+    ++version_;
+    WorldPoseChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
     inverseLocalCached_ = false;
-    Touch();
+    ++version_;
+    WorldPoseChanged();
 }
 
 void Transform::SetLocalScale(const glm::vec3& s) {
@@ -34,6 +36,12 @@ void Transform::WorldChanged() {
     ++worldVersion_;
     positionCached_ = rotationCached_ = scaleCached_ = inverseCached_ = false;
     for (Transform* child : children_) child->WorldChanged();
+}
+
+void Transform::WorldPoseChanged() {
+    ++worldVersion_;
+    positionCached_ = rotationCached_ = inverseCached_ = false;
+    for (Transform* child : children_) child->WorldPoseChanged();
 }
 
 // The cached values are the same numbers the parent chain gives, only kept.
@@ -71,10 +79,22 @@ const glm::quat& Transform::InverseRotation() const {
 
 glm::vec3 Transform::lossyScale() const {
     if (!scaleCached_) {
-        worldScale_ = parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+        const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+        if (parent_ != nullptr) {
+            worldScale_ = parent_->lossyScale() * localScale_;
+            uniformChain_ = uniform && parent_->uniformChain_;
+        } else {
+            worldScale_ = localScale_;
+            uniformChain_ = uniform;
+        }
         scaleCached_ = true;
     }
     return worldScale_;
+}
+
+bool Transform::UniformScaleChain() const {
+    lossyScale();
+    return uniformChain_;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -116,7 +136,36 @@ void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
     }
     inverseLocalCached_ = false;
     version_ += 2;
-    WorldChanged();
+    WorldPoseChanged();
+}
+
+void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
+    if (parent_ == nullptr) {
+        localPosition_ = worldPosition;
+        localRotation_ = glm::normalize(worldRotation);
+    } else if (parent_->UniformScaleChain() && parent_->worldScale_.x != 0.0f) {
+        // The parent's world transform is a plain similarity: invert it from its cached world
+        // pose in one step.
+        const Transform& p = *parent_;
+        const glm::quat& inverse = p.InverseRotation();
+        localPosition_ = inverse * (worldPosition - p.position());
+        if (p.worldScale_.x != 1.0f)
+            localPosition_ /= p.worldScale_.x;
+        // Both are of unit length and the local value is worked out afresh on every set, so
+        // no rounding builds up: no normalizing.
+        localRotation_ = inverse * worldRotation;
+    } else {
+        localPosition_ = parent_->InverseTransformPoint(worldPosition);
+        localRotation_ = glm::normalize(parent_->InverseRotation() * worldRotation);
+    }
+    inverseLocalCached_ = false;
+    version_ += 2;
+    WorldPoseChanged();
+    // Kept as given (a body's rotation is already of unit length): readers of the world pose
+    // see the body's own numbers.
+    worldPosition_ = worldPosition;
+    worldRotation_ = worldRotation;
+    positionCached_ = rotationCached_ = true;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

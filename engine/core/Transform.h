@@ -33,6 +33,10 @@ public:
     void SetPosition(const glm::vec3& worldPosition);
     void SetRotation(const glm::quat& worldRotation);
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+    // For poses that come from elsewhere in world space (physics bodies): position() and
+    // rotation() give back exactly these values, and the local values are worked out from the
+    // parent's world pose, not through the whole parent chain.
+    void SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -70,6 +74,11 @@ private:
     void Touch();
     // This transform and everything below it moved: new world versions, cached world values gone.
     void WorldChanged();
+    // The same for a move that keeps every scale: the world scales stay cached.
+    void WorldPoseChanged();
+    // Every local scale from the root down to here is uniform, so the world transform is a
+    // rotation, one scale factor and a translation; computed with the world scale.
+    bool UniformScaleChain() const;
     // glm::inverse of the local and the world rotation, kept between changes.
     const glm::quat& InverseLocalRotation() const;
     const glm::quat& InverseRotation() const;
@@ -91,6 +100,7 @@ private:
     mutable bool positionCached_ = false;
     mutable bool rotationCached_ = false;
     mutable bool scaleCached_ = false;
+    mutable bool uniformChain_ = true;  // valid with scaleCached_
     mutable bool inverseLocalCached_ = false;
     mutable bool inverseCached_ = false;
 };

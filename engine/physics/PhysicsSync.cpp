@@ -145,7 +145,7 @@ void PhysicsWorld::PullPoses() {
         if (!sync.frameIsIdentity)
             pose = pose * Pose{sync.frameInverseOffset, sync.frameInverseRotation};
         Transform& t = *sync.transform;
-        t.SetPositionAndRotation(pose.position, pose.rotation);
+        t.SetWorldPose(pose.position, pose.rotation);
         sync.syncedPosition = pose.position;
         sync.syncedRotation = pose.rotation;
         sync.signature = t.worldVersion();
