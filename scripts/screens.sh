@@ -21,14 +21,14 @@ while read -r name seed seconds size more; do
     echo "screens: $out/$name.png (seed $seed, ${seconds} s)"
 done <<'LIST'
 start 7 1.0 540x960
-lesson 7 15.0 540x960
-merge 7 16.0 540x960
+lesson 7 12.5 540x960
+merge 7 13.5 540x960
 battle 7 6 540x960
-victory 7 12.4 540x960
-hits 7 28 540x960
-defeat 7 79.8 540x960
+victory 7 9.4 540x960
+hits 7 26.5 540x960
+defeat 5 177.5 540x960
 pause 7 36 540x960 --pause-at 34
 autumn 7 31 540x960
 dusk 7 46 540x960
-props 7 110 540x960
+props 7 85 540x960
 LIST
