@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include <epoxy/gl.h>
@@ -245,9 +246,25 @@ void UploadStream(GLuint vbo, const std::vector<T>& items) {
                  GL_STREAM_DRAW);
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 GlDevice::GlDevice() = default;
+
+void GlDevice::MarkPass(double* into) {
+    if (!timePasses_)
+        return;
+    glFinish();
+    const double now = ProcessCpuMs();
+    if (into != nullptr)
+        *into += now - passStart_;
+    passStart_ = now;
+}
 
 void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
     out.clear();
@@ -409,6 +426,7 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     World& world = renderer.world();
     stats_ = RenderStats{};
     batch_->ResetStats();
+    MarkPass(nullptr);
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     target_ = static_cast<std::uint32_t>(target);
@@ -445,12 +463,15 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     batch_->Flush();
     glDisable(GL_BLEND);
     stats_.batchDraws = batch_->drawCalls();
+    MarkPass(&stats_.uiMs);
 }
 
 void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) {
     Light* light = renderer.ActiveLight();
     drawList_.Build(renderer.meshes(), camera, light, shadowSize_);
+    MarkPass(&stats_.listMs);
     bool shadowed = RenderShadowMap();
+    MarkPass(&stats_.shadowMs);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glm::ivec2 size = renderer.world().screenSize();
     glViewport(0, 0, size.x, size.y);
@@ -469,11 +490,14 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
     glCullFace(GL_BACK);
     DrawMeshes(renderer, camera, shadowed);
     glDisable(GL_CULL_FACE);
+    MarkPass(&stats_.meshMs);
     // The sky lies on the far plane: drawn after the meshes, the depth test leaves it only the
     // pixels they did not cover.
     if (first)
         DrawSky(renderer, camera);
+    MarkPass(&stats_.skyMs);
     DrawTransparent(renderer, camera);
+    MarkPass(&stats_.transparentMs);
 }
 
 bool GlDevice::RenderShadowMap() {

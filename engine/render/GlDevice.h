@@ -39,6 +39,10 @@ struct RenderStats {
     int meshesDrawn = 0;
     int shadowCasters = 0;
     int cameras = 0;
+    // With pass timing on: process CPU ms (renderer threads included) of each pass, each
+    // finished with glFinish. The mesh lists, shadow map, lit meshes, sky,
+    // sprites/lines/particles, canvases.
+    double listMs = 0.0, shadowMs = 0.0, meshMs = 0.0, skyMs = 0.0, transparentMs = 0.0, uiMs = 0.0;
 };
 
 // Forward OpenGL 3.3 core drawing: per camera (by depth) the sky or background, a shadow map
@@ -57,6 +61,9 @@ public:
     // Text drawn at the top-left over everything (the frame-time overlay); empty for none.
     void SetOverlayText(std::string text) { overlay_ = std::move(text); }
     const RenderStats& stats() const { return stats_; }
+    // Finishes the GL work after every pass and times it into stats(); for benchmarks only,
+    // as the waits take the overlap of CPU and renderer threads away.
+    void SetPassTiming(bool on) { timePasses_ = on; }
     int shadowMapSize() const { return shadowSize_; }
 
     // The bound framebuffer's pixels, RGBA, rows top to bottom, alpha forced opaque.
@@ -122,6 +129,10 @@ private:
     std::string overlay_;
     std::uint32_t target_ = 0;
     RenderStats stats_;
+    bool timePasses_ = false;
+    double passStart_ = 0.0;
+    // With pass timing on: finishes the GL work and adds the CPU time since the last mark.
+    void MarkPass(double* into);
 };
 
 // Writes RGBA rows (top to bottom) as a PNG; false with `error` set on failure.
