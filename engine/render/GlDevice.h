@@ -100,13 +100,14 @@ private:
     struct LitUniforms {
         int viewProj = -1, lightViewProj = -1, tex = -1, shadow = -1, shadowTexel = -1,
             lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
-            ambient = -1, shadowStrength = -1, emission = -1, texScale = -1, unlit = -1,
-            shadows = -1;
+            ambient = -1, shadowStrength = -1, emission = -1, texScale = -1;
     };
+    // The lit programs: without shadows, with shadows, unlit.
+    enum LitVariant { kLit = 0, kLitShadowed = 1, kUnlit = 2, kLitVariantCount = 3 };
     std::vector<MeshBuffers> meshes_;
     MeshDrawList drawList_;
     std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;
-    LitUniforms lit_;
+    LitUniforms litUniforms_[kLitVariantCount];
     int shadowViewProj_ = -1;
     // Per-frame lists, kept so that a warm frame allocates nothing.
     std::vector<Camera*> cameras_;
@@ -119,7 +120,8 @@ private:
     std::vector<BlendedDraw> blended_;
     std::vector<int> blendedOrder_;
     std::vector<char> blendedEmitted_;
-    std::uint32_t litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    std::uint32_t litPrograms_[kLitVariantCount] = {};
+    std::uint32_t shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;
     std::unique_ptr<GlTextureCache> textures_;
