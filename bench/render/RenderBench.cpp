@@ -5,6 +5,8 @@
 //   taskset -c 2-7 ragmerge_bench --benchmark_filter=FortyFighters
 //
 // RENDER_BENCH_SHOT=file.png writes the frame drawn just before the measured ones.
+// RENDER_BENCH_PASSES=1 finishes the GL work after each pass and prints the CPU ms of each
+// (list_ms, shadow_ms, mesh_ms, sky_ms, transparent_ms, ui_ms); the waits cost some overlap.
 //
 // BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
 // frame while the level's battle is fought (draw_cpu_ms: the process CPU time of it,
@@ -69,6 +71,13 @@ public:
         context_.Finish();
         bench::TraceAllocations(false);
         last = Clock::now() - start;
+        const engine::RenderStats& s = device_.stats();
+        passMs[0] += s.listMs;
+        passMs[1] += s.shadowMs;
+        passMs[2] += s.meshMs;
+        passMs[3] += s.skyMs;
+        passMs[4] += s.transparentMs;
+        passMs[5] += s.uiMs;
         cpuMs += ProcessCpuMs() - cpuBefore;
         const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
         allocations += made;
@@ -78,6 +87,7 @@ public:
     Clock::duration last{};
     bool trace = false;  // BENCH_ALLOC_TRACE: keeps the stacks of allocations while drawing
     double cpuMs = 0.0;
+    double passMs[6] = {};  // with RENDER_BENCH_PASSES: see RenderStats
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
 
@@ -194,6 +204,9 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     timed.allocatingFrames = 0;
     timed.trace = bench::AllocationTraceWanted();
     timed.cpuMs = 0.0;
+    for (double& ms : timed.passMs) ms = 0.0;
+    const bool passes = std::getenv("RENDER_BENCH_PASSES") != nullptr;
+    device->SetPassTiming(passes);
     std::int64_t frames = 0;
     Clock::duration tickTotal{};
     for (auto _ : state) {
@@ -213,6 +226,11 @@ void BM_FortyFightersWithShadows(benchmark::State& state) {
     state.counters["draw_cpu_ms"] = timed.cpuMs * perFrame;
     state.counters["frame_ms"] =
         std::chrono::duration<double, std::milli>(tickTotal).count() * perFrame;
+    if (passes) {
+        const char* names[] = {"list_ms", "shadow_ms",      "mesh_ms",
+                               "sky_ms",  "transparent_ms", "ui_ms"};
+        for (int i = 0; i < 6; ++i) state.counters[names[i]] = timed.passMs[i] * perFrame;
+    }
     state.counters["draw_allocating_frames"] = static_cast<double>(timed.allocatingFrames);
     state.counters["draw_allocs_per_frame"] =
         frames ? static_cast<double>(timed.allocations) / static_cast<double>(frames) : 0.0;

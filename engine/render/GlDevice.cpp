@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include <epoxy/gl.h>
@@ -59,7 +60,10 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
+// Built as three programs (see kLitVariants) rather than branching on uniforms: the software
+// renderer runs both sides of a branch for every pixel, so the four shadow taps cost as much on
+// surfaces that take no shadow as on those that do.
+const char* kLitFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPos;
@@ -67,7 +71,6 @@ flat in vec4 vColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
-uniform int uUnlit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyTop;
@@ -75,22 +78,21 @@ uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
 uniform float uAmbient;
 uniform sampler2DShadow uShadow;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor * texture(uTex, vUv * uTexScale);
-    if (uUnlit == 1) {
-        fragColor = vec4(base.rgb + uEmission, base.a);
-        return;
-    }
+#if UNLIT
+    fragColor = vec4(base.rgb + uEmission, base.a);
+#else
     vec3 n = normalize(vNormal);
     vec3 hemi = n.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, n.y) : mix(uSkyHorizon, uSkyBottom, -n.y);
     vec3 ambient = hemi * uAmbient;
     float ndl = max(dot(n, -uLightDir), 0.0);
     float lit = 1.0;
-    if (uShadows == 1) {
+#if SHADOWS
+    {
         vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
         if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
             float bias = max(0.0025 * (1.0 - ndl), 0.0006);
@@ -101,11 +103,18 @@ void main() {
             lit *= 0.25;
         }
     }
+#endif
     float visibility = 1.0 - uShadowStrength * (1.0 - lit);
     vec3 color = base.rgb * (ambient + uLightColor * ndl * visibility) + uEmission;
     fragColor = vec4(color, base.a);
+#endif
 }
 )";
+
+// Prefixes of the lit programs, indexed by GlDevice::LitVariant.
+const char* kLitVariants[] = {"#version 330 core\n#define UNLIT 0\n#define SHADOWS 0\n",
+                              "#version 330 core\n#define UNLIT 0\n#define SHADOWS 1\n",
+                              "#version 330 core\n#define UNLIT 1\n#define SHADOWS 0\n"};
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -245,9 +254,25 @@ void UploadStream(GLuint vbo, const std::vector<T>& items) {
                  GL_STREAM_DRAW);
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 GlDevice::GlDevice() = default;
+
+void GlDevice::MarkPass(double* into) {
+    if (!timePasses_)
+        return;
+    glFinish();
+    const double now = ProcessCpuMs();
+    if (into != nullptr)
+        *into += now - passStart_;
+    passStart_ = now;
+}
 
 void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
     out.clear();
@@ -262,24 +287,25 @@ void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
 }
 
 void GlDevice::LookUpUniforms() {
-    const GLuint p = litProgram_;
-    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    lit_.viewProj = at("uViewProj");
-    lit_.lightViewProj = at("uLightViewProj");
-    lit_.tex = at("uTex");
-    lit_.shadow = at("uShadow");
-    lit_.shadowTexel = at("uShadowTexel");
-    lit_.lightDir = at("uLightDir");
-    lit_.lightColor = at("uLightColor");
-    lit_.skyTop = at("uSkyTop");
-    lit_.skyHorizon = at("uSkyHorizon");
-    lit_.skyBottom = at("uSkyBottom");
-    lit_.ambient = at("uAmbient");
-    lit_.shadowStrength = at("uShadowStrength");
-    lit_.emission = at("uEmission");
-    lit_.texScale = at("uTexScale");
-    lit_.unlit = at("uUnlit");
-    lit_.shadows = at("uShadows");
+    for (int v = 0; v < kLitVariantCount; ++v) {
+        const GLuint p = litPrograms_[v];
+        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+        LitUniforms& lit = litUniforms_[v];
+        lit.viewProj = at("uViewProj");
+        lit.lightViewProj = at("uLightViewProj");
+        lit.tex = at("uTex");
+        lit.shadow = at("uShadow");
+        lit.shadowTexel = at("uShadowTexel");
+        lit.lightDir = at("uLightDir");
+        lit.lightColor = at("uLightColor");
+        lit.skyTop = at("uSkyTop");
+        lit.skyHorizon = at("uSkyHorizon");
+        lit.skyBottom = at("uSkyBottom");
+        lit.ambient = at("uAmbient");
+        lit.shadowStrength = at("uShadowStrength");
+        lit.emission = at("uEmission");
+        lit.texScale = at("uTexScale");
+    }
     shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
 }
 
@@ -302,7 +328,8 @@ GlDevice::~GlDevice() {
         glDeleteTextures(1, &shadowTexture_);
     if (skyVao_ != 0)
         glDeleteVertexArrays(1, &skyVao_);
-    for (GLuint p : {litProgram_, shadowProgram_, skyProgram_})
+    for (GLuint p :
+         {litPrograms_[0], litPrograms_[1], litPrograms_[2], shadowProgram_, skyProgram_})
         if (p != 0)
             glDeleteProgram(p);
 }
@@ -322,10 +349,13 @@ bool GlDevice::Init(std::string& error) {
         return false;
     }
     std::string e;
-    litProgram_ = CompileGlProgram(kLitVertex, kLitFragment, e);
-    if (litProgram_ == 0) {
-        error = "lit shader: " + e;
-        return false;
+    for (int v = 0; v < kLitVariantCount; ++v) {
+        const std::string fragment = std::string(kLitVariants[v]) + kLitFragment;
+        litPrograms_[v] = CompileGlProgram(kLitVertex, fragment.c_str(), e);
+        if (litPrograms_[v] == 0) {
+            error = "lit shader: " + e;
+            return false;
+        }
     }
     shadowProgram_ = CompileGlProgram(kShadowVertex, kShadowFragment, e);
     if (shadowProgram_ == 0) {
@@ -409,6 +439,7 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     World& world = renderer.world();
     stats_ = RenderStats{};
     batch_->ResetStats();
+    MarkPass(nullptr);
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     target_ = static_cast<std::uint32_t>(target);
@@ -445,12 +476,15 @@ void GlDevice::DrawFrame(Renderer& renderer) {
     batch_->Flush();
     glDisable(GL_BLEND);
     stats_.batchDraws = batch_->drawCalls();
+    MarkPass(&stats_.uiMs);
 }
 
 void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) {
     Light* light = renderer.ActiveLight();
     drawList_.Build(renderer.meshes(), camera, light, shadowSize_);
+    MarkPass(&stats_.listMs);
     bool shadowed = RenderShadowMap();
+    MarkPass(&stats_.shadowMs);
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glm::ivec2 size = renderer.world().screenSize();
     glViewport(0, 0, size.x, size.y);
@@ -469,11 +503,14 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
     glCullFace(GL_BACK);
     DrawMeshes(renderer, camera, shadowed);
     glDisable(GL_CULL_FACE);
+    MarkPass(&stats_.meshMs);
     // The sky lies on the far plane: drawn after the meshes, the depth test leaves it only the
     // pixels they did not cover.
     if (first)
         DrawSky(renderer, camera);
+    MarkPass(&stats_.skyMs);
     DrawTransparent(renderer, camera);
+    MarkPass(&stats_.transparentMs);
 }
 
 bool GlDevice::RenderShadowMap() {
@@ -538,17 +575,7 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
     if (batches.empty())
         return;
     UploadStream(instanceVbo_, drawList_.instances());
-    const LitUniforms& u = lit_;
-    glUseProgram(litProgram_);
     glm::mat4 viewProj = camera.ViewProjectionMatrix();
-    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(
-        u.lightViewProj, 1, GL_FALSE,
-        glm::value_ptr(shadowed ? drawList_.lightViewProjection() : glm::mat4(1.0f)));
-    glUniform1i(u.tex, 0);
-    glUniform1i(u.shadow, 1);
-    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
-
     Light* light = renderer.ActiveLight();
     glm::vec3 lightDir(0.0f, -1.0f, 0.0f), lightColor(0.0f);
     float strength = 0.0f;
@@ -557,15 +584,29 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         lightColor = Rgb(light->color) * light->intensity;
         strength = light->shadowStrength;
     }
-    glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
     SkyMaterial* sky = renderer.ActiveSky();
     Color bg = camera.backgroundColor;
-    glUniform3fv(u.skyTop, 1, glm::value_ptr(sky ? Rgb(sky->topColor) : Rgb(bg)));
-    glUniform3fv(u.skyHorizon, 1, glm::value_ptr(sky ? Rgb(sky->horizonColor) : Rgb(bg)));
-    glUniform3fv(u.skyBottom, 1, glm::value_ptr(sky ? Rgb(sky->bottomColor) : Rgb(bg)));
-    glUniform1f(u.ambient, sky ? sky->ambientIntensity : 0.5f);
-    glUniform1f(u.shadowStrength, strength);
+    // The frame's uniforms into every variant (a name a variant does not use is at -1, which
+    // GL ignores).
+    for (int v = 0; v < kLitVariantCount; ++v) {
+        const LitUniforms& u = litUniforms_[v];
+        glUseProgram(litPrograms_[v]);
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(
+            u.lightViewProj, 1, GL_FALSE,
+            glm::value_ptr(shadowed ? drawList_.lightViewProjection() : glm::mat4(1.0f)));
+        glUniform1i(u.tex, 0);
+        glUniform1i(u.shadow, 1);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+        glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u.skyTop, 1, glm::value_ptr(sky ? Rgb(sky->topColor) : Rgb(bg)));
+        glUniform3fv(u.skyHorizon, 1, glm::value_ptr(sky ? Rgb(sky->horizonColor) : Rgb(bg)));
+        glUniform3fv(u.skyBottom, 1, glm::value_ptr(sky ? Rgb(sky->bottomColor) : Rgb(bg)));
+        glUniform1f(u.ambient, sky ? sky->ambientIntensity : 0.5f);
+        glUniform1f(u.shadowStrength, strength);
+    }
+    int current = kLitVariantCount - 1;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
@@ -573,12 +614,18 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
     glActiveTexture(GL_TEXTURE0);
     for (const MeshBatch& batch : batches) {
         const Material* mat = batch.material;
+        const int variant = mat && mat->unlit                  ? kUnlit
+                            : shadowed && batch.receiveShadows ? kLitShadowed
+                                                               : kLit;
+        if (variant != current) {
+            glUseProgram(litPrograms_[variant]);
+            current = variant;
+        }
+        const LitUniforms& u = litUniforms_[variant];
         glm::vec3 emission = mat ? Rgb(mat->emission) : glm::vec3(0.0f);
         glUniform3fv(u.emission, 1, glm::value_ptr(emission));
         glm::vec2 scale = mat ? mat->textureScale : glm::vec2(1.0f);
         glUniform2f(u.texScale, scale.x, scale.y);
-        glUniform1i(u.unlit, mat && mat->unlit ? 1 : 0);
-        glUniform1i(u.shadows, shadowed && batch.receiveShadows ? 1 : 0);
         GLuint tex = mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id
                                                   : textures_->white().id;
         glBindTexture(GL_TEXTURE_2D, tex);

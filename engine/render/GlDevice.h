@@ -39,6 +39,10 @@ struct RenderStats {
     int meshesDrawn = 0;
     int shadowCasters = 0;
     int cameras = 0;
+    // With pass timing on: process CPU ms (renderer threads included) of each pass, each
+    // finished with glFinish. The mesh lists, shadow map, lit meshes, sky,
+    // sprites/lines/particles, canvases.
+    double listMs = 0.0, shadowMs = 0.0, meshMs = 0.0, skyMs = 0.0, transparentMs = 0.0, uiMs = 0.0;
 };
 
 // Forward OpenGL 3.3 core drawing: per camera (by depth) the sky or background, a shadow map
@@ -57,6 +61,9 @@ public:
     // Text drawn at the top-left over everything (the frame-time overlay); empty for none.
     void SetOverlayText(std::string text) { overlay_ = std::move(text); }
     const RenderStats& stats() const { return stats_; }
+    // Finishes the GL work after every pass and times it into stats(); for benchmarks only,
+    // as the waits take the overlap of CPU and renderer threads away.
+    void SetPassTiming(bool on) { timePasses_ = on; }
     int shadowMapSize() const { return shadowSize_; }
 
     // The bound framebuffer's pixels, RGBA, rows top to bottom, alpha forced opaque.
@@ -93,13 +100,14 @@ private:
     struct LitUniforms {
         int viewProj = -1, lightViewProj = -1, tex = -1, shadow = -1, shadowTexel = -1,
             lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
-            ambient = -1, shadowStrength = -1, emission = -1, texScale = -1, unlit = -1,
-            shadows = -1;
+            ambient = -1, shadowStrength = -1, emission = -1, texScale = -1;
     };
+    // The lit programs: without shadows, with shadows, unlit.
+    enum LitVariant { kLit = 0, kLitShadowed = 1, kUnlit = 2, kLitVariantCount = 3 };
     std::vector<MeshBuffers> meshes_;
     MeshDrawList drawList_;
     std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;
-    LitUniforms lit_;
+    LitUniforms litUniforms_[kLitVariantCount];
     int shadowViewProj_ = -1;
     // Per-frame lists, kept so that a warm frame allocates nothing.
     std::vector<Camera*> cameras_;
@@ -112,7 +120,8 @@ private:
     std::vector<BlendedDraw> blended_;
     std::vector<int> blendedOrder_;
     std::vector<char> blendedEmitted_;
-    std::uint32_t litProgram_ = 0, shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
+    std::uint32_t litPrograms_[kLitVariantCount] = {};
+    std::uint32_t shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;
     std::unique_ptr<GlTextureCache> textures_;
@@ -122,6 +131,10 @@ private:
     std::string overlay_;
     std::uint32_t target_ = 0;
     RenderStats stats_;
+    bool timePasses_ = false;
+    double passStart_ = 0.0;
+    // With pass timing on: finishes the GL work and adds the CPU time since the last mark.
+    void MarkPass(double* into);
 };
 
 // Writes RGBA rows (top to bottom) as a PNG; false with `error` set on failure.
