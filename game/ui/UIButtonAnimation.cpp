@@ -11,6 +11,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/UIButton.h"
+#include "game/ui/SideShake.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIButtonAnimation)
 
@@ -138,18 +139,8 @@ void UIButtonAnimation::PlayDenied() {
     engine::Ref<engine::RectTransform> moved(rect);
     engine::Ref<UIButtonAnimation> self(this);
     const glm::vec2 home = rect->anchoredPosition;
-    engine::Sequence shaking = tweens.CreateSequence();
-    for (int i = 0; i < kShakeMoves; ++i) {
-        const float side =
-            (i % 2 == 0 ? 1.0f : -1.0f) * kShakeWidth * (1.0f - i / float(kShakeMoves));
-        const glm::vec2 to = i + 1 == kShakeMoves ? home : home + glm::vec2(side, 0.0f);
-        shaking.Append(tweens.To([moved, home] { return moved ? moved->anchoredPosition : home; },
-                                 [moved](glm::vec2 p) {
-                                     if (moved)
-                                         moved->SetAnchoredPosition(p);
-                                 },
-                                 to, kShakeSeconds / kShakeMoves));
-    }
+    engine::Sequence shaking =
+        BuildSideShake(tweens, *rect, kShakeWidth, kShakeMoves, kShakeSeconds);
     // However the shake ends, the button is back where it rests.
     shaking.SetUpdate(ignoreTimeScale)
         .OnKill([moved, home] {
