@@ -144,6 +144,11 @@ void TakeOff(BattlefieldArea& area, Character& character) {
         party->RemoveCharacterBuyCount();
 }
 
+void SaveBoard() {
+    if (PartyManager* party = PartyManager::Default())
+        party->Save();
+}
+
 void Fade(engine::World& world, engine::CanvasGroup& group, float alpha, float seconds) {
     engine::Ref<engine::CanvasGroup> ref(&group);
     world.tweens()

@@ -39,6 +39,10 @@ void MakeAffordable();
 // Takes a fighter off the board: its cell freed, the fighter removed and pooled, and the count
 // of bought fighters one lower (never below 0), so the price falls with it.
 void TakeOff(BattlefieldArea& area, Character& character);
+// Saves the player's board as it stands now. The count of bought fighters is saved as soon as it falls,
+// so the board must be saved with it: a game killed between the two would come back with the
+// removed fighters and lower the count for them a second time.
+void SaveBoard();
 
 void Fade(engine::World& world, engine::CanvasGroup& group, float alpha, float seconds);
 // The image's own colour alpha; the tween's target is the image.

@@ -90,6 +90,7 @@ void UITutorialCharacterBuy::UpdateTutorial() {
         gameObject().SetActive(false);
         return;
     }
+    bool removed = false;
     while (area->CharactersCount() > 0) {
         Character* fighter = area->GetCharacter(area->CharactersCount() - 1);
         if (fighter == nullptr) {
@@ -97,7 +98,10 @@ void UITutorialCharacterBuy::UpdateTutorial() {
             continue;
         }
         tutorial::TakeOff(*area, *fighter);
+        removed = true;
     }
+    if (removed)
+        tutorial::SaveBoard();
     tutorial::MakeAffordable();
 
     gameObject().SetActive(true);

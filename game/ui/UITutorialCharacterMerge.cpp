@@ -110,6 +110,7 @@ void UITutorialCharacterMerge::UpdateTutorial() {
         gameObject().SetActive(false);
         return;
     }
+    bool removed = false;
     while (area->CharactersCount() > 1) {
         Character* fighter = area->GetCharacter(area->CharactersCount() - 1);
         if (fighter == nullptr) {
@@ -117,7 +118,10 @@ void UITutorialCharacterMerge::UpdateTutorial() {
             continue;
         }
         tutorial::TakeOff(*area, *fighter);
+        removed = true;
     }
+    if (removed)
+        tutorial::SaveBoard();
     tutorial::MakeAffordable();
 
     gameObject().SetActive(true);

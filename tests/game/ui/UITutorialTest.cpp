@@ -191,8 +191,9 @@ TEST_F(UITutorialTest, BuyLessonEmptiesTheBoardAndLowersTheBoughtCountNeverBelow
         EXPECT_EQ(Money(), 5000) << "a balance that can pay is not credited";
         EXPECT_EQ(Add().money->text, "ADD " + std::to_string(Price()) + " <sprite index=0>");
         EXPECT_TRUE(Add().Interactable());
-        // Nothing is saved until the purchase that ends the lesson.
-        EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({kStart, kStart, kOther}));
+        // The emptied board is saved with the lowered count, so a game killed now comes back
+        // consistent instead of lowering the count again for the same fighters.
+        EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({}));
         TapAdd();
         EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({kStart}));
     }
@@ -334,6 +335,14 @@ TEST_F(UITutorialTest, MergeLessonKeepsOnlyTheFirstOfThreeStartFighters) {
     EXPECT_EQ(Money(), 1000);
     EXPECT_FALSE(Start().gameObject().activeSelf());
     EXPECT_TRUE(Start().Lock());
+    // The kept board is saved with the lowered count: a game killed now and started again
+    // meets one fighter and keeps the count, instead of taking the same two off it twice.
+    EXPECT_EQ(prefs->GetString(PartyManager::PREFS_PARTY), Party({kStart}));
+    LoadMainScene();
+    ASSERT_NO_FATAL_FAILURE(FindLevel());
+    Run(0.5f);
+    EXPECT_EQ(area->CharactersCount(), 1);
+    EXPECT_EQ(Bought(), 1);
 }
 
 TEST_F(UITutorialTest, MergeLessonTurnsToMergeAtTheSecondLivingFighter) {
