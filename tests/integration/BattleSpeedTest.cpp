@@ -23,6 +23,7 @@
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
+#include "support/PoseFingerprint.h"
 
 namespace {
 
@@ -94,15 +95,9 @@ protected:
         b.won = State() == UIState::Win;
         b.gameSeconds = world->time().timeExact - game0;
         b.realSeconds = world->time().unscaledTimeExact - real0;
-        std::vector<engine::Rigidbody*> bodies;
-        for (engine::GameObject* root : world->RootObjects()) root->GetComponentsInChildren(bodies);
-        std::uint64_t hash = 1469598103934665603ull;
-        for (engine::Rigidbody* body : bodies) {
-            const glm::vec3 p = body->position();
-            const auto* bytes = reinterpret_cast<const unsigned char*>(&p);
-            for (std::size_t i = 0; i < sizeof p; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        }
-        b.poses = hash;
+        test_support::Fingerprint print;
+        test_support::MixBodyPoses(*world, print, false);
+        b.poses = print.value();
         return b;
     }
 };

@@ -11,6 +11,7 @@
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
+#include "support/PoseFingerprint.h"
 
 namespace {
 
@@ -29,23 +30,11 @@ protected:
         test_support::HoldTap(*world,
                               {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
         Run(8.0f);
-        std::vector<engine::Rigidbody*> bodies;
-        for (engine::GameObject* root : world->RootObjects()) root->GetComponentsInChildren(bodies);
-        std::uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
-        for (engine::Rigidbody* body : bodies) {
-            const glm::vec3 p = body->position();
-            const glm::quat r = body->rotation();
-            mix(&p, sizeof p);
-            mix(&r, sizeof r);
-        }
-        const std::size_t events = analytics.Events().size();
-        mix(&events, sizeof events);
-        EXPECT_GT(bodies.size(), 10u);
-        return hash;
+        test_support::Fingerprint print;
+        const std::size_t bodies = test_support::MixBodyPoses(*world, print);
+        print.Mix(analytics.Events().size());
+        EXPECT_GT(bodies, 10u);
+        return print.value();
     }
 };
 

@@ -31,6 +31,7 @@
 #include "game/ui/UIStartPanel.h"
 #include "game/weapons/Weapon.h"
 #include "support/MainSceneFixture.h"
+#include "support/PoseFingerprint.h"
 
 namespace {
 
@@ -195,17 +196,9 @@ protected:
         engine::Tap(*world, {world->screenSize().x * 0.5f, world->screenSize().y * 0.85f});
         Run(12.0f);
         Outcome out;
-        std::vector<engine::Rigidbody*> bodies = All<engine::Rigidbody>();
-        std::uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
-        for (engine::Rigidbody* body : bodies) {
-            const glm::vec3 p = body->position();
-            mix(&p, sizeof p);
-        }
-        out.hash = hash;
+        test_support::Fingerprint print;
+        test_support::MixBodyPoses(*world, print, false);
+        out.hash = print.value();
         for (const auto& event : analytics.Events()) out.events.push_back(event.event);
         out.sounds = SoundHolder::Default()->startedCounts();
         return out;

@@ -27,6 +27,7 @@
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"
+#include "support/PoseFingerprint.h"
 
 namespace {
 
@@ -106,20 +107,9 @@ protected:
     bool InResult() { return State() == UIState::Win || State() == UIState::Fail; }
 
     std::uint64_t PoseHash() {
-        std::vector<engine::Rigidbody*> bodies;
-        for (engine::GameObject* root : world->RootObjects()) root->GetComponentsInChildren(bodies);
-        std::uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](const void* data, std::size_t size) {
-            const auto* bytes = static_cast<const unsigned char*>(data);
-            for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
-        };
-        for (engine::Rigidbody* body : bodies) {
-            const glm::vec3 p = body->position();
-            const glm::quat r = body->rotation();
-            mix(&p, sizeof p);
-            mix(&r, sizeof r);
-        }
-        return hash;
+        test_support::Fingerprint print;
+        test_support::MixBodyPoses(*world, print);
+        return print.value();
     }
     Verdict PlayToVerdict() {
         Verdict v;
