@@ -144,6 +144,18 @@ void TakeOff(BattlefieldArea& area, Character& character) {
         party->RemoveCharacterBuyCount();
 }
 
+std::string MissingOverlayPart(const engine::CanvasGroup* hand,
+                               const engine::CanvasGroup* mainGroup,
+                               const engine::RichTextLabel* title) {
+    if (hand == nullptr)
+        return "hand: the tutorial needs the hand's CanvasGroup";
+    if (mainGroup == nullptr)
+        return "_mainGroup: the tutorial needs the overlay's CanvasGroup";
+    if (title == nullptr)
+        return "_title: the tutorial needs its title label";
+    return {};
+}
+
 void SaveBoard() {
     if (PartyManager* party = PartyManager::Default())
         party->Save();

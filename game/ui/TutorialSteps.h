@@ -30,6 +30,11 @@ bool EarlyLevel();
 // the tutorial) when there is none, or when its add button is not the buy button.
 UIStartPanel* FindStartPanel(const engine::GameObject& tutorial, std::string& error);
 
+// What the overlay of a lesson lacks of the pieces both lessons animate, or empty.
+std::string MissingOverlayPart(const engine::CanvasGroup* hand,
+                               const engine::CanvasGroup* mainGroup,
+                               const engine::RichTextLabel* title);
+
 // The price of the next fighter and whether the balance covers it.
 int Price();
 bool MoneyCheck();
@@ -39,8 +44,8 @@ void MakeAffordable();
 // Takes a fighter off the board: its cell freed, the fighter removed and pooled, and the count
 // of bought fighters one lower (never below 0), so the price falls with it.
 void TakeOff(BattlefieldArea& area, Character& character);
-// Saves the player's board as it stands now. The count of bought fighters is saved as soon as it falls,
-// so the board must be saved with it: a game killed between the two would come back with the
+// Saves the player's board as it stands now. The count of bought fighters is saved as soon as it
+// falls, so the board must be saved with it: a game killed between the two would come back with the
 // removed fighters and lower the count for them a second time.
 void SaveBoard();
 

@@ -45,13 +45,7 @@ void UITutorialCharacterBuy::Fields(engine::FieldVisitor& v) {
 // The references inside the overlay are resolved only after the fields are read, so they
 // are checked when the lesson sets up.
 std::string UITutorialCharacterBuy::MissingPart() const {
-    if (!hand)
-        return "hand: the tutorial needs the hand's CanvasGroup";
-    if (!_mainGroup)
-        return "_mainGroup: the tutorial needs the overlay's CanvasGroup";
-    if (!_title)
-        return "_title: the tutorial needs its title label";
-    return {};
+    return tutorial::MissingOverlayPart(hand.Get(), _mainGroup.Get(), _title.Get());
 }
 
 void UITutorialCharacterBuy::Start() {

@@ -62,15 +62,9 @@ void UITutorialCharacterMerge::Fields(engine::FieldVisitor& v) {
 // The references inside the overlay are resolved only after the fields are read, so they
 // are checked when the lesson sets up.
 std::string UITutorialCharacterMerge::MissingPart() const {
-    if (!hand)
-        return "hand: the tutorial needs the hand's CanvasGroup";
-    if (!_mainGroup)
-        return "_mainGroup: the tutorial needs the overlay's CanvasGroup";
     if (!hole)
         return "hole: the merge lesson needs its darkening image";
-    if (!_title)
-        return "_title: the tutorial needs its title label";
-    return {};
+    return tutorial::MissingOverlayPart(hand.Get(), _mainGroup.Get(), _title.Get());
 }
 
 void UITutorialCharacterMerge::Start() {
