@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/RendererThreads.h"
+
 namespace engine {
 
 struct GameWindow::Impl {
@@ -34,6 +36,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = "no display";
         return nullptr;
     }
+    LimitSoftwareRendererThreads();
     std::unique_ptr<GameWindow> w(new GameWindow());
     w->impl_ = std::make_unique<Impl>();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -3,6 +3,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/RendererThreads.h"
+
 namespace engine {
 
 struct OffscreenContext::Impl {
@@ -15,6 +17,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(glm::ivec2 size, std:
         error = "offscreen size must be positive";
         return nullptr;
     }
+    LimitSoftwareRendererThreads();
     std::unique_ptr<OffscreenContext> c(new OffscreenContext());
     c->impl_ = std::make_unique<Impl>();
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -80,6 +83,7 @@ OffscreenContext::~OffscreenContext() {
     if (!impl_)
         return;
     if (impl_->context != EGL_NO_CONTEXT) {
+        MakeCurrent();
         if (fbo_ != 0) {
             glDeleteFramebuffers(1, &fbo_);
             glDeleteRenderbuffers(1, &color_);
@@ -97,6 +101,16 @@ void OffscreenContext::Resize(glm::ivec2 size) {
         return;
     size_ = size;
     MakeFramebuffer();
+}
+
+void OffscreenContext::MakeCurrent() {
+    // The bound API is per thread, and it names whose context eglGetCurrentContext reports.
+    eglBindAPI(EGL_OPENGL_API);
+    eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, impl_->context);
+}
+
+void OffscreenContext::Release() {
+    eglMakeCurrent(impl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
 void OffscreenContext::Bind() {

@@ -10,7 +10,8 @@ namespace engine {
 
 // An OpenGL 3.3 core context without any window or display server (EGL on Mesa's surfaceless
 // platform, drawn by llvmpipe when there is no GPU), with a colour+depth framebuffer of a
-// given size that is bound after Create and Resize. One per process at a time.
+// given size that is bound after Create and Resize. One per process at a time. Current on the
+// thread that made it; another thread may take it over after Release.
 class OffscreenContext {
 public:
     // Null with `error` naming what is missing.
@@ -21,6 +22,10 @@ public:
 
     glm::ivec2 size() const { return size_; }
     void Resize(glm::ivec2 size);
+    // Makes the context current on the calling thread (after Release on the one that had it).
+    void MakeCurrent();
+    // Leaves the context current on no thread.
+    void Release();
     // Binds the framebuffer for drawing and reading.
     void Bind();
     // Waits until drawing has finished (for timing).
