@@ -9,6 +9,10 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/RunSettings.h"
 #include "app/RunSummary.h"
@@ -20,9 +24,11 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/InstanceLock.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/QuietStderr.h"
+#include "engine/platform/RendererThreads.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
@@ -52,6 +58,122 @@ bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
     }
     return true;
 }
+
+// The last frame of a headless run, compressed and written on a thread of its own while the
+// world and the GL driver are taken down (each costs about as long as the other).
+class ScreenshotWriter {
+public:
+    ScreenshotWriter() = default;
+    ScreenshotWriter(const ScreenshotWriter&) = delete;
+    ScreenshotWriter& operator=(const ScreenshotWriter&) = delete;
+    ~ScreenshotWriter() { Finish(); }
+
+    // Reads the bound framebuffer now; the file is written meanwhile.
+    void Start(const std::filesystem::path& file, glm::ivec2 size) {
+        Finish();
+        engine::GlDevice::ReadPixels(size, pixels_);
+        ok_ = true;
+        thread_ = std::thread(
+            [this, file, size] { ok_ = engine::WritePng(file.string(), size, pixels_, error_); });
+    }
+    // Waits for the file; false, with the reason on standard error, when it was not written.
+    bool Finish() {
+        if (!thread_.joinable())
+            return true;
+        thread_.join();
+        if (!ok_)
+            std::cerr << "ragmerge: " << error_ << "\n";
+        return ok_;
+    }
+
+private:
+    std::thread thread_;
+    std::vector<std::uint8_t> pixels_;
+    std::string error_;
+    bool ok_ = true;
+};
+
+// The offscreen context and the device brought up on a thread of their own: loading the driver
+// and compiling the shaders take about as long as opening the saves and loading the content,
+// which need no GL. The driver's complaints are kept off standard error meanwhile (it is
+// process-wide), so the game's log lines are held and written, in order, once it is done; the
+// caller waits for it before writing to standard error itself.
+class OffscreenStart {
+public:
+    OffscreenStart(glm::ivec2 size, bool quiet) {
+        // Here rather than on the thread: it writes the environment, which the loading reads.
+        engine::LimitSoftwareRendererThreads();
+        previousLog_ = engine::SetLogHandler([this](engine::LogLevel level, std::string_view line) {
+            held_.emplace_back(level, std::string(line));
+        });
+        thread_ = std::thread([this, size, quiet] {
+            engine::QuietStderr quietDriver(quiet);
+            context_ = engine::OffscreenContext::Create(size, contextError_);
+            if (!context_)
+                return;
+            device_ = engine::GlDevice::Create(deviceError_);
+            context_->Release();
+        });
+    }
+    OffscreenStart(const OffscreenStart&) = delete;
+    OffscreenStart& operator=(const OffscreenStart&) = delete;
+    ~OffscreenStart() {
+        Wait();
+        // Not taken: GL objects go before their context, with it current.
+        if (context_) {
+            context_->MakeCurrent();
+            device_.reset();
+            context_.reset();
+        }
+    }
+
+    void Wait() {
+        if (!thread_.joinable())
+            return;
+        thread_.join();
+        engine::SetLogHandler(std::move(previousLog_));
+        for (const auto& [level, line] : held_) {
+            switch (level) {
+                case engine::LogLevel::Info:
+                    engine::LogInfo(line);
+                    break;
+                case engine::LogLevel::Warning:
+                    engine::LogWarning(line);
+                    break;
+                case engine::LogLevel::Error:
+                    engine::LogError(line);
+                    break;
+            }
+        }
+        held_.clear();
+    }
+    // Waits, and hands over the context (current on the calling thread) and the device; false
+    // with the line to report when either could not be made.
+    bool Take(std::unique_ptr<engine::OffscreenContext>& context,
+              std::unique_ptr<engine::GlDevice>& device, std::string& message) {
+        Wait();
+        if (!context_) {
+            message = "cannot draw the screenshot offscreen: " + contextError_;
+            return false;
+        }
+        context_->MakeCurrent();
+        if (!device_) {
+            message = deviceError_;
+            return false;
+        }
+        context = std::move(context_);
+        device = std::move(device_);
+        return true;
+    }
+
+private:
+    std::thread thread_;
+    engine::LogHandler previousLog_;
+    std::vector<std::pair<engine::LogLevel, std::string>> held_;
+    std::unique_ptr<engine::OffscreenContext> context_;
+    std::unique_ptr<engine::GlDevice> device_;
+    std::string contextError_, deviceError_;
+};
 
 std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
     if (!options.size)
@@ -99,7 +221,7 @@ struct PauseAt {
 // the offscreen context, for the screenshot).
 int RunHeadless(const engine::AppOptions& options, engine::World& world,
                 engine::OffscreenContext* offscreen, engine::GlDevice* device,
-                const std::function<void()>& beforeFrame) {
+                ScreenshotWriter& screenshot, const std::function<void()>& beforeFrame) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     auto tick = [&](bool last) {
         renderer.SetDevice(last ? device : nullptr);
@@ -125,9 +247,8 @@ int RunHeadless(const engine::AppOptions& options, engine::World& world,
         for (int i = 0; i < frames && !pause.Over(); ++i) pausedTick(i + 1 == frames);
     }
     renderer.SetDevice(nullptr);
-    if (options.screenshot && offscreen != nullptr &&
-        !SaveScreenshot(*options.screenshot, offscreen->size()))
-        return 1;
+    if (options.screenshot && offscreen != nullptr)
+        screenshot.Start(*options.screenshot, offscreen->size());
     return 0;
 }
 
@@ -277,35 +398,45 @@ RunSummary Summary(const engine::World& world, const Autoplayer* player, const L
 int RunApp(const engine::AppOptions& options) {
     if (!options.verbose)
         engine::QuietStderr::QuietLibraryLogs();
+    // A headless screenshot's GL comes up while the saves open and the content loads.
+    std::optional<OffscreenStart> offscreenStart;
+    if (options.headless && options.screenshot)
+        offscreenStart.emplace(RequestedSize(options).value_or(kDefaultScreenSize),
+                               !options.verbose);
+    auto report = [&offscreenStart](const std::string& line) {
+        if (offscreenStart)
+            offscreenStart->Wait();
+        std::cerr << "ragmerge: " << line << "\n";
+    };
     std::string error;
     std::filesystem::path dataDir = engine::ResolveDataDirectory(options.dataDir);
     if (!engine::EnsureWritableDirectory(dataDir, &error)) {
-        std::cerr << "ragmerge: " << error << "\n";
+        report(error);
         return 1;
     }
     // Two games on one directory would interleave their saves.
     std::unique_ptr<engine::InstanceLock> lock = engine::InstanceLock::Acquire(dataDir, &error);
     if (!lock) {
-        std::cerr << "ragmerge: " << error << "\n";
+        report(error);
         return 1;
     }
     std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(dataDir, &error);
     if (!prefs) {
-        std::cerr << "ragmerge: " << error << "\n";
+        report(error);
         return 1;
     }
     engine::PlayerPrefs::SetCurrent(prefs.get());
     std::unique_ptr<engine::FileAnalyticsSink> analytics =
         engine::FileAnalyticsSink::Open(dataDir, &error);
     if (!analytics) {
-        std::cerr << "ragmerge: " << error << "\n";
+        report(error);
         engine::PlayerPrefs::SetCurrent(nullptr);
         return 1;
     }
     engine::Analytics::SetSink(analytics.get());
     // A run can be long: a screenshot that could not be saved is reported before it, not after.
     if (options.screenshot && !engine::CheckFileWritable(*options.screenshot, &error)) {
-        std::cerr << "ragmerge: cannot save the screenshot: " << error << "\n";
+        report("cannot save the screenshot: " + error);
         engine::Analytics::SetSink(nullptr);
         engine::PlayerPrefs::SetCurrent(nullptr);
         return 1;
@@ -317,6 +448,7 @@ int RunApp(const engine::AppOptions& options) {
     std::unique_ptr<engine::OffscreenContext> offscreen;
     std::unique_ptr<engine::GlDevice> device;
     std::unique_ptr<engine::OpenAlDevice> sound;
+    ScreenshotWriter screenshot;
     int status = 0;
     if (!options.headless) {
         engine::WindowOptions wo;
@@ -329,7 +461,7 @@ int RunApp(const engine::AppOptions& options) {
         if (!window)
             std::cerr << "ragmerge: " << error << "; running headless\n";
     }
-    if (!window && options.screenshot) {
+    if (!window && options.screenshot && !offscreenStart) {
         {
             engine::QuietStderr quiet(!options.verbose);
             offscreen = engine::OffscreenContext::Create(
@@ -340,7 +472,7 @@ int RunApp(const engine::AppOptions& options) {
             status = 1;
         }
     }
-    if (status == 0 && (window || offscreen)) {
+    if (status == 0 && (window || offscreen) && !offscreenStart) {
         {
             engine::QuietStderr quiet(!options.verbose);
             device = engine::GlDevice::Create(error);
@@ -369,6 +501,8 @@ int RunApp(const engine::AppOptions& options) {
             settings.screenSize = window->drawableSize();
         else if (offscreen)
             settings.screenSize = offscreen->size();
+        else if (offscreenStart)
+            settings.screenSize = RequestedSize(options).value_or(kDefaultScreenSize);
         else
             settings.screenSize = RequestedSize(options).value_or(kDefaultScreenSize);
         engine::World world(settings);
@@ -395,16 +529,26 @@ int RunApp(const engine::AppOptions& options) {
             list.Watch(world);
         };
         const std::string scene = options.scene ? "scenes/" + *options.scene + ".json" : kMainScene;
+        std::string loadError;
         if (!ApplyRunSettings(world, options.settings, error)) {
-            std::cerr << "ragmerge: " << error << "\n";
+            loadError = error;
             status = 2;
         } else if (!std::filesystem::is_regular_file(settings.contentDir / scene)) {
-            std::cerr << "ragmerge: --scene " << *options.scene << ": no scene " << scene << " in "
-                      << settings.contentDir.string() << "\n";
+            loadError = "--scene " + *options.scene + ": no scene " + scene + " in " +
+                        settings.contentDir.string();
             status = 2;
         } else if (!engine::LoadScene(world, scene, error)) {
-            std::cerr << "ragmerge: bad content: " << error << "\n";
+            loadError = "bad content: " + error;
             status = 1;
+        }
+        // A context or device that could not be made is the first thing wrong, as when they
+        // are made before the content.
+        if (offscreenStart && !offscreenStart->Take(offscreen, device, error)) {
+            loadError = error;
+            status = 1;
+        }
+        if (status != 0) {
+            std::cerr << "ragmerge: " << loadError << "\n";
         } else {
             if (options.autoplay)
                 player = std::make_unique<Autoplayer>(world);
@@ -412,7 +556,8 @@ int RunApp(const engine::AppOptions& options) {
                 status = RunWindowed(options, dataDir, world, *window, *device, beforeFrame);
             } else {
                 // Headless: a fixed real delta keeps runs with one seed identical.
-                status = RunHeadless(options, world, offscreen.get(), device.get(), beforeFrame);
+                status = RunHeadless(options, world, offscreen.get(), device.get(), screenshot,
+                                     beforeFrame);
             }
             std::cout << Summary(world, player.get(), list).Line() << "\n";
             if ((!window || player) && SoundHolder::Default() != nullptr)
@@ -428,6 +573,9 @@ int RunApp(const engine::AppOptions& options) {
     sound.reset();
     offscreen.reset();
     window.reset();
+    offscreenStart.reset();
+    if (!screenshot.Finish())
+        status = 1;
     engine::Analytics::SetSink(nullptr);
     engine::PlayerPrefs::SetCurrent(nullptr);
     return status;
