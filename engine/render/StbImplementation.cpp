@@ -1,22 +1,27 @@
 // The one translation unit that compiles stb_image and stb_image_write.
-#include <zlib.h>
-
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/platform/RendererThreads.h"
+#include "engine/render/PngDeflate.h"
 
 namespace {
 
-// PNG data through zlib's deflate at its fastest level: stb's own compressor at its lowest
-// setting takes longer than drawing the frame the screenshot is of.
+// PNG data through zlib's deflate at its fastest level, on two cores where there are: stb's
+// own compressor at its lowest setting takes longer than drawing the frame the screenshot is
+// of, and the screenshot is the last thing a headless run waits for.
 unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
-    uLongf size = compressBound(static_cast<uLong>(length));
-    auto* out = static_cast<unsigned char*>(std::malloc(size));
+    std::vector<unsigned char> stream;
+    if (length < 0 || !engine::DeflateForPng(data, static_cast<std::size_t>(length),
+                                             std::min(engine::AllowedCoreCount(), 2), stream))
+        return nullptr;
+    auto* out = static_cast<unsigned char*>(std::malloc(stream.size()));
     if (out == nullptr)
         return nullptr;
-    if (compress2(out, &size, data, static_cast<uLong>(length), Z_BEST_SPEED) != Z_OK) {
-        std::free(out);
-        return nullptr;
-    }
-    *outLength = static_cast<int>(size);
+    std::memcpy(out, stream.data(), stream.size());
+    *outLength = static_cast<int>(stream.size());
     return out;
 }
 
