@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
+#include "engine/platform/RendererThreads.h"
 #include "engine/render/GlGlyphAtlas.h"
 #include "engine/render/GlShader.h"
 #include "engine/render/GlSpriteBatch.h"
@@ -26,6 +27,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PngDeflate.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkyMaterial.h"
 #include "engine/render/SpriteLoader.h"
@@ -918,10 +920,17 @@ bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<std::u
         error = "no pixels to write";
         return false;
     }
-    // Screenshots are written once and read back by tools: the fast end of zlib's range
-    // (stb's default, 8, takes longer than drawing the frame).
-    stbi_write_png_compression_level = 1;
-    if (stbi_write_png(file.c_str(), size.x, size.y, 4, rgba.data(), size.x * 4) == 0) {
+    // Screenshots are written once and read back by tools, and a headless run waits for its
+    // one: zlib's fastest level, on two cores where there are.
+    std::vector<unsigned char> png;
+    std::FILE* out = nullptr;
+    bool ok = EncodePng(size.x, size.y, rgba.data(), std::min(AllowedCoreCount(), 2), png) &&
+              (out = std::fopen(file.c_str(), "wb")) != nullptr;
+    if (out != nullptr) {
+        ok = std::fwrite(png.data(), 1, png.size(), out) == png.size();
+        ok = std::fclose(out) == 0 && ok;
+    }
+    if (!ok) {
         error = "cannot write PNG '" + file + "'";
         return false;
     }

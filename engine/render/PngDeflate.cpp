@@ -3,7 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
+#include <cstdlib>
 #include <thread>
 
 namespace engine {
@@ -46,6 +47,97 @@ bool DeflatePiece(const unsigned char* data, std::size_t length, bool last,
     return ok;
 }
 
+// Runs piece(i) for i in [0, count), all but the first on threads of their own.
+template <typename Piece>
+void SideBySide(std::size_t count, Piece piece) {
+    std::vector<std::thread> threads;
+    threads.reserve(count > 0 ? count - 1 : 0);
+    for (std::size_t i = 1; i < count; ++i) threads.emplace_back(piece, i);
+    if (count > 0)
+        piece(std::size_t{0});
+    for (std::thread& t : threads) t.join();
+}
+
+// zlib's header (deflate, 32K window, fastest level), the pieces, the Adler-32 of all the data.
+void JoinZlibStream(const std::vector<std::vector<unsigned char>>& pieces, uLong adler,
+                    std::vector<unsigned char>& out) {
+    std::size_t total = 6;
+    for (const auto& p : pieces) total += p.size();
+    out.reserve(out.size() + total);
+    out.push_back(0x78);
+    out.push_back(0x01);
+    for (const auto& p : pieces) out.insert(out.end(), p.begin(), p.end());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>((adler >> shift) & 0xFF));
+}
+
+std::size_t PieceCount(std::size_t length, int parts) {
+    return std::clamp<std::size_t>(length / kSmallestPiece, 1,
+                                   static_cast<std::size_t>(std::max(1, parts)));
+}
+
+unsigned char Paeth(int a, int b, int c) {
+    const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<unsigned char>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// One row filtered five ways; the one with the least sum of absolute (signed) bytes goes into
+// `out` after its filter byte.
+void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
+               std::array<std::vector<unsigned char>, 5>& trial, unsigned char* out) {
+    constexpr std::size_t kPixel = 4;
+    long best = -1;
+    int chosen = 0;
+    for (int type = 0; type < 5; ++type) {
+        std::vector<unsigned char>& f = trial[static_cast<std::size_t>(type)];
+        long cost = 0;
+        for (std::size_t i = 0; i < bytes; ++i) {
+            const int a = i >= kPixel ? row[i - kPixel] : 0;
+            const int b = above != nullptr ? above[i] : 0;
+            const int c = above != nullptr && i >= kPixel ? above[i - kPixel] : 0;
+            unsigned char v = row[i];
+            switch (type) {
+                case 1:
+                    v = static_cast<unsigned char>(v - a);
+                    break;
+                case 2:
+                    v = static_cast<unsigned char>(v - b);
+                    break;
+                case 3:
+                    v = static_cast<unsigned char>(v - ((a + b) >> 1));
+                    break;
+                case 4:
+                    v = static_cast<unsigned char>(v - Paeth(a, b, c));
+                    break;
+                default:
+                    break;
+            }
+            f[i] = v;
+            cost += std::abs(static_cast<int>(static_cast<signed char>(v)));
+        }
+        if (best < 0 || cost < best) {
+            best = cost;
+            chosen = type;
+        }
+    }
+    out[0] = static_cast<unsigned char>(chosen);
+    std::copy_n(trial[static_cast<std::size_t>(chosen)].begin(), bytes, out + 1);
+}
+
+void PutChunk(const char* type, const unsigned char* data, std::size_t length,
+              std::vector<unsigned char>& out) {
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>((length >> shift) & 0xFF));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    if (length > 0)
+        out.insert(out.end(), data, data + length);
+    const uLong crc =
+        crc32(crc32(0, nullptr, 0), out.data() + start, static_cast<uInt>(out.size() - start));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>((crc >> shift) & 0xFF));
+}
+
 }  // namespace
 
 bool DeflateForPng(const unsigned char* data, std::size_t length, int parts,
@@ -53,32 +145,70 @@ bool DeflateForPng(const unsigned char* data, std::size_t length, int parts,
     out.clear();
     if (length > UINT32_MAX)
         return false;
-    const std::size_t count = std::clamp<std::size_t>(length / kSmallestPiece, 1,
-                                                      static_cast<std::size_t>(std::max(1, parts)));
+    const std::size_t count = PieceCount(length, parts);
     const std::size_t step = length / count;
     std::vector<std::vector<unsigned char>> pieces(count);
     std::vector<char> ok(count, 0);
-    std::vector<std::thread> threads;
-    threads.reserve(count - 1);
-    auto run = [&](std::size_t i) {
+    SideBySide(count, [&](std::size_t i) {
         const std::size_t begin = i * step, end = i + 1 == count ? length : begin + step;
         ok[i] = DeflatePiece(data + begin, end - begin, i + 1 == count, pieces[i]);
-    };
-    for (std::size_t i = 1; i < count; ++i) threads.emplace_back(run, i);
-    run(0);
-    for (std::thread& t : threads) t.join();
+    });
     if (std::find(ok.begin(), ok.end(), 0) != ok.end())
         return false;
-    // zlib's header (deflate, 32K window, fastest), the pieces, the Adler-32 of all the data.
-    std::size_t total = 6;
-    for (const auto& p : pieces) total += p.size();
-    out.reserve(total);
-    out.push_back(0x78);
-    out.push_back(0x01);
-    for (const auto& p : pieces) out.insert(out.end(), p.begin(), p.end());
-    const uLong adler = adler32(adler32(0, nullptr, 0), data, static_cast<uInt>(length));
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<unsigned char>((adler >> shift) & 0xFF));
+    JoinZlibStream(pieces, adler32(adler32(0, nullptr, 0), data, static_cast<uInt>(length)), out);
+    return true;
+}
+
+bool EncodePng(int width, int height, const std::uint8_t* rgba, int parts,
+               std::vector<unsigned char>& out) {
+    out.clear();
+    if (width <= 0 || height <= 0 || rgba == nullptr)
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    const std::size_t rows = static_cast<std::size_t>(height);
+    if ((rowBytes + 1) * rows > UINT32_MAX)
+        return false;
+    const std::size_t count = std::min(PieceCount((rowBytes + 1) * rows, parts), rows);
+    const std::size_t band = rows / count;
+    std::vector<std::vector<unsigned char>> pieces(count);
+    std::vector<uLong> adlers(count, 0);
+    std::vector<std::size_t> lengths(count, 0);
+    std::vector<char> ok(count, 0);
+    SideBySide(count, [&](std::size_t i) {
+        const std::size_t first = i * band, end = i + 1 == count ? rows : first + band;
+        std::vector<unsigned char> filtered((end - first) * (rowBytes + 1));
+        std::array<std::vector<unsigned char>, 5> trial;
+        for (auto& t : trial) t.resize(rowBytes);
+        for (std::size_t y = first; y < end; ++y)
+            FilterRow(rgba + y * rowBytes, y > 0 ? rgba + (y - 1) * rowBytes : nullptr, rowBytes,
+                      trial, &filtered[(y - first) * (rowBytes + 1)]);
+        lengths[i] = filtered.size();
+        adlers[i] =
+            adler32(adler32(0, nullptr, 0), filtered.data(), static_cast<uInt>(filtered.size()));
+        ok[i] = DeflatePiece(filtered.data(), filtered.size(), i + 1 == count, pieces[i]);
+    });
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end())
+        return false;
+    uLong adler = adlers[0];
+    for (std::size_t i = 1; i < count; ++i)
+        adler = adler32_combine(adler, adlers[i], static_cast<z_off_t>(lengths[i]));
+    std::vector<unsigned char> idat;
+    JoinZlibStream(pieces, adler, idat);
+
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    out.insert(out.end(), kSignature, kSignature + 8);
+    unsigned char header[13] = {};
+    for (int k = 0; k < 4; ++k) {
+        header[k] =
+            static_cast<unsigned char>((static_cast<unsigned>(width) >> (24 - 8 * k)) & 0xFF);
+        header[4 + k] =
+            static_cast<unsigned char>((static_cast<unsigned>(height) >> (24 - 8 * k)) & 0xFF);
+    }
+    header[8] = 8;  // bits per channel
+    header[9] = 6;  // RGBA
+    PutChunk("IHDR", header, sizeof header, out);
+    PutChunk("IDAT", idat.data(), idat.size(), out);
+    PutChunk("IEND", nullptr, 0, out);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "engine/render/PngDeflate.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -54,6 +56,43 @@ TEST(PngDeflateTest, IncompressibleDataStillFits) {
     std::vector<unsigned char> stream;
     ASSERT_TRUE(engine::DeflateForPng(data.data(), data.size(), 2, stream));
     EXPECT_EQ(Inflate(stream, data.size()), data);
+}
+
+// Decoded by another reader, every case gives back its pixels: tiny images, odd widths, fewer
+// rows than bands, one band and several, a game-sized frame with flat areas, ramps and noise.
+TEST(PngDeflateTest, EncodedImagesDecodeToTheirPixels) {
+    struct Case {
+        int width, height, parts;
+    };
+    for (const Case c : {Case{1, 1, 2}, Case{3, 2, 4}, Case{7, 1, 2}, Case{257, 300, 1},
+                         Case{540, 960, 2}, Case{540, 960, 3}, Case{333, 1200, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.parts);
+        const std::size_t bytes = static_cast<std::size_t>(c.width) * c.height * 4;
+        std::vector<unsigned char> rgba = FrameLike(bytes, static_cast<unsigned>(bytes));
+        for (std::size_t i = 3; i < bytes; i += 4)
+            if (i % 7 == 0)
+                rgba[i] = 255;
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::EncodePng(c.width, c.height, rgba.data(), c.parts, png));
+        int w = 0, h = 0, channels = 0;
+        unsigned char* decoded =
+            stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &w, &h, &channels, 4);
+        ASSERT_NE(decoded, nullptr) << stbi_failure_reason();
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        EXPECT_EQ(channels, 4);
+        EXPECT_TRUE(std::equal(rgba.begin(), rgba.end(), decoded));
+        stbi_image_free(decoded);
+    }
+}
+
+TEST(PngDeflateTest, NoImageIsRefused) {
+    std::vector<unsigned char> png;
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(engine::EncodePng(0, 5, pixel, 2, png));
+    EXPECT_FALSE(engine::EncodePng(5, -1, pixel, 2, png));
+    EXPECT_FALSE(engine::EncodePng(1, 1, nullptr, 2, png));
+    EXPECT_TRUE(png.empty());
 }
 
 }  // namespace
