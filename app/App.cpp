@@ -9,7 +9,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -24,14 +23,13 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/InstanceLock.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/QuietStderr.h"
-#include "engine/platform/RendererThreads.h"
 #include "engine/render/GameWindow.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
 #include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
@@ -91,88 +89,6 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::string error_;
     bool ok_ = true;
-};
-
-// The offscreen context and the device brought up on a thread of their own: loading the driver
-// and compiling the shaders take about as long as opening the saves and loading the content,
-// which need no GL. The driver's complaints are kept off standard error meanwhile (it is
-// process-wide), so the game's log lines are held and written, in order, once it is done; the
-// caller waits for it before writing to standard error itself.
-class OffscreenStart {
-public:
-    OffscreenStart(glm::ivec2 size, bool quiet) {
-        // Here rather than on the thread: it writes the environment, which the loading reads.
-        engine::LimitSoftwareRendererThreads();
-        previousLog_ = engine::SetLogHandler([this](engine::LogLevel level, std::string_view line) {
-            held_.emplace_back(level, std::string(line));
-        });
-        thread_ = std::thread([this, size, quiet] {
-            engine::QuietStderr quietDriver(quiet);
-            context_ = engine::OffscreenContext::Create(size, contextError_);
-            if (!context_)
-                return;
-            device_ = engine::GlDevice::Create(deviceError_);
-            context_->Release();
-        });
-    }
-    OffscreenStart(const OffscreenStart&) = delete;
-    OffscreenStart& operator=(const OffscreenStart&) = delete;
-    ~OffscreenStart() {
-        Wait();
-        // Not taken: GL objects go before their context, with it current.
-        if (context_) {
-            context_->MakeCurrent();
-            device_.reset();
-            context_.reset();
-        }
-    }
-
-    void Wait() {
-        if (!thread_.joinable())
-            return;
-        thread_.join();
-        engine::SetLogHandler(std::move(previousLog_));
-        for (const auto& [level, line] : held_) {
-            switch (level) {
-                case engine::LogLevel::Info:
-                    engine::LogInfo(line);
-                    break;
-                case engine::LogLevel::Warning:
-                    engine::LogWarning(line);
-                    break;
-                case engine::LogLevel::Error:
-                    engine::LogError(line);
-                    break;
-            }
-        }
-        held_.clear();
-    }
-    // Waits, and hands over the context (current on the calling thread) and the device; false
-    // with the line to report when either could not be made.
-    bool Take(std::unique_ptr<engine::OffscreenContext>& context,
-              std::unique_ptr<engine::GlDevice>& device, std::string& message) {
-        Wait();
-        if (!context_) {
-            message = "cannot draw the screenshot offscreen: " + contextError_;
-            return false;
-        }
-        context_->MakeCurrent();
-        if (!device_) {
-            message = deviceError_;
-            return false;
-        }
-        context = std::move(context_);
-        device = std::move(device_);
-        return true;
-    }
-
-private:
-    std::thread thread_;
-    engine::LogHandler previousLog_;
-    std::vector<std::pair<engine::LogLevel, std::string>> held_;
-    std::unique_ptr<engine::OffscreenContext> context_;
-    std::unique_ptr<engine::GlDevice> device_;
-    std::string contextError_, deviceError_;
 };
 
 std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
@@ -399,7 +315,7 @@ int RunApp(const engine::AppOptions& options) {
     if (!options.verbose)
         engine::QuietStderr::QuietLibraryLogs();
     // A headless screenshot's GL comes up while the saves open and the content loads.
-    std::optional<OffscreenStart> offscreenStart;
+    std::optional<engine::OffscreenStart> offscreenStart;
     if (options.headless && options.screenshot)
         offscreenStart.emplace(RequestedSize(options).value_or(kDefaultScreenSize),
                                !options.verbose);

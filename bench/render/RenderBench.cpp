@@ -11,8 +11,9 @@
 // BM_FortyFightersWithShadows: the wall time of the render phase (DrawFrame up to glFinish) per
 // frame while the level's battle is fought (draw_cpu_ms: the process CPU time of it,
 // renderer threads included), GL draw calls per frame and heap allocations made while drawing.
-// BM_TimeToFirstFrame: a fresh context, device and scene up to the first finished frame, in
-// process. BM_ScreenshotProcess: the whole `ragmerge --headless --screenshot` process.
+// BM_TimeToFirstFrame: a fresh context and device (brought up beside the scene's loading, as
+// the game does) and scene up to the first finished frame, in process. BM_ScreenshotProcess:
+// the whole `ragmerge --headless --screenshot` process.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -34,6 +35,7 @@
 #include "engine/render/GlDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/OffscreenContext.h"
+#include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/BattleMaster.h"
@@ -249,12 +251,13 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         std::unique_ptr<engine::OffscreenContext> context;
         std::unique_ptr<engine::GlDevice> device;
-        if (!OpenGl(state, context, device))
-            return;
+        // As the game's headless screenshot does: GL comes up while the scene loads.
+        engine::OffscreenStart gl(kScreen, false);
         {
             BattleScene scene;
             std::string error;
-            if (!scene.Load(error)) {
+            const bool loaded = scene.Load(error);
+            if (!gl.Take(context, device, error) || !loaded) {
                 state.SkipWithError(error.c_str());
                 return;
             }
