@@ -1,6 +1,7 @@
 #include "engine/render/GlGlyphAtlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -20,10 +21,16 @@ GlGlyphAtlas::~GlGlyphAtlas() {
 }
 
 void GlGlyphAtlas::Reset() {
-    std::vector<std::uint8_t> zero(static_cast<std::size_t>(kSize * kSize), 0);
+    // Never written, so the pages read are the kernel's shared zero page: no 1 MB to clear per
+    // atlas.
+    static const void* const zero = std::calloc(static_cast<std::size_t>(kSize * kSize), 1);
+    std::vector<std::uint8_t> fallback;
+    if (zero == nullptr)
+        fallback.resize(static_cast<std::size_t>(kSize * kSize), 0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 zero != nullptr ? zero : fallback.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
