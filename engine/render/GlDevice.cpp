@@ -921,7 +921,7 @@ bool WritePng(const std::string& file, glm::ivec2 size, const std::vector<std::u
         return false;
     }
     // Screenshots are written once and read back by tools, and a headless run waits for its
-    // one: zlib's fastest level, on two cores where there are.
+    // one: zlib's fastest setting, on two cores where there are.
     std::vector<unsigned char> png;
     std::FILE* out = nullptr;
     bool ok = EncodePng(size.x, size.y, rgba.data(), std::min(AllowedCoreCount(), 2), png) &&

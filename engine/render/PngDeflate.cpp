@@ -15,11 +15,12 @@ namespace {
 constexpr std::size_t kSmallestPiece = 256 * 1024;
 
 // Raw deflate of one piece; all but the last end on a byte boundary without the final block
-// (a sync flush), so the pieces join end to end.
+// (a sync flush), so the pieces join end to end. Runs of equal bytes only: on filtered frames
+// that is a little faster than zlib's fastest matching and comes out smaller.
 bool DeflatePiece(const unsigned char* data, std::size_t length, bool last,
                   std::vector<unsigned char>& out) {
     z_stream z{};
-    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_RLE) != Z_OK)
         return false;
     // deflateBound is for a finished stream; a sync flush may want a few bytes more.
     out.resize(deflateBound(&z, static_cast<uLong>(length)) + 64);
@@ -82,46 +83,45 @@ unsigned char Paeth(int a, int b, int c) {
 }
 
 // One row filtered five ways; the one with the least sum of absolute (signed) bytes goes into
-// `out` after its filter byte.
+// `out` after its filter byte. One loop per filter, so each is a straight run the compiler can
+// vectorise; `above` is a row of zeros for the first row.
 void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t bytes,
                std::array<std::vector<unsigned char>, 5>& trial, unsigned char* out) {
     constexpr std::size_t kPixel = 4;
+    unsigned char* none = trial[0].data();
+    unsigned char* sub = trial[1].data();
+    unsigned char* up = trial[2].data();
+    unsigned char* average = trial[3].data();
+    unsigned char* paeth = trial[4].data();
+    for (std::size_t i = 0; i < kPixel && i < bytes; ++i) {
+        sub[i] = row[i];
+        up[i] = static_cast<unsigned char>(row[i] - above[i]);
+        average[i] = static_cast<unsigned char>(row[i] - (above[i] >> 1));
+        paeth[i] = static_cast<unsigned char>(row[i] - above[i]);
+    }
+    for (std::size_t i = kPixel; i < bytes; ++i) {
+        sub[i] = static_cast<unsigned char>(row[i] - row[i - kPixel]);
+        up[i] = static_cast<unsigned char>(row[i] - above[i]);
+        average[i] = static_cast<unsigned char>(row[i] - ((row[i - kPixel] + above[i]) >> 1));
+    }
+    for (std::size_t i = kPixel; i < bytes; ++i)
+        paeth[i] = static_cast<unsigned char>(row[i] -
+                                              Paeth(row[i - kPixel], above[i], above[i - kPixel]));
+    std::copy_n(row, bytes, none);
     long best = -1;
     int chosen = 0;
     for (int type = 0; type < 5; ++type) {
-        std::vector<unsigned char>& f = trial[static_cast<std::size_t>(type)];
+        const unsigned char* f = trial[static_cast<std::size_t>(type)].data();
         long cost = 0;
-        for (std::size_t i = 0; i < bytes; ++i) {
-            const int a = i >= kPixel ? row[i - kPixel] : 0;
-            const int b = above != nullptr ? above[i] : 0;
-            const int c = above != nullptr && i >= kPixel ? above[i - kPixel] : 0;
-            unsigned char v = row[i];
-            switch (type) {
-                case 1:
-                    v = static_cast<unsigned char>(v - a);
-                    break;
-                case 2:
-                    v = static_cast<unsigned char>(v - b);
-                    break;
-                case 3:
-                    v = static_cast<unsigned char>(v - ((a + b) >> 1));
-                    break;
-                case 4:
-                    v = static_cast<unsigned char>(v - Paeth(a, b, c));
-                    break;
-                default:
-                    break;
-            }
-            f[i] = v;
-            cost += std::abs(static_cast<int>(static_cast<signed char>(v)));
-        }
+        for (std::size_t i = 0; i < bytes; ++i)
+            cost += std::abs(static_cast<int>(static_cast<signed char>(f[i])));
         if (best < 0 || cost < best) {
             best = cost;
             chosen = type;
         }
     }
     out[0] = static_cast<unsigned char>(chosen);
-    std::copy_n(trial[static_cast<std::size_t>(chosen)].begin(), bytes, out + 1);
+    std::copy_n(trial[static_cast<std::size_t>(chosen)].data(), bytes, out + 1);
 }
 
 void PutChunk(const char* type, const unsigned char* data, std::size_t length,
@@ -179,9 +179,10 @@ bool EncodePng(int width, int height, const std::uint8_t* rgba, int parts,
         std::vector<unsigned char> filtered((end - first) * (rowBytes + 1));
         std::array<std::vector<unsigned char>, 5> trial;
         for (auto& t : trial) t.resize(rowBytes);
+        const std::vector<std::uint8_t> zeros(rowBytes, 0);
         for (std::size_t y = first; y < end; ++y)
-            FilterRow(rgba + y * rowBytes, y > 0 ? rgba + (y - 1) * rowBytes : nullptr, rowBytes,
-                      trial, &filtered[(y - first) * (rowBytes + 1)]);
+            FilterRow(rgba + y * rowBytes, y > 0 ? rgba + (y - 1) * rowBytes : zeros.data(),
+                      rowBytes, trial, &filtered[(y - first) * (rowBytes + 1)]);
         lengths[i] = filtered.size();
         adlers[i] =
             adler32(adler32(0, nullptr, 0), filtered.data(), static_cast<uInt>(filtered.size()));

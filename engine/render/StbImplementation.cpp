@@ -9,7 +9,7 @@
 
 namespace {
 
-// PNG data through zlib's deflate at its fastest level, on two cores where there are: stb's
+// PNG data through zlib's deflate at its fastest setting, on two cores where there are: stb's
 // own compressor at its lowest setting takes longer than drawing the frame the screenshot is
 // of, and the screenshot is the last thing a headless run waits for.
 unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
