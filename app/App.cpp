@@ -417,8 +417,6 @@ int RunApp(const engine::AppOptions& options) {
             settings.screenSize = window->drawableSize();
         else if (offscreen)
             settings.screenSize = offscreen->size();
-        else if (offscreenStart)
-            settings.screenSize = RequestedSize(options).value_or(kDefaultScreenSize);
         else
             settings.screenSize = RequestedSize(options).value_or(kDefaultScreenSize);
         engine::World world(settings);

@@ -256,10 +256,21 @@ Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::strin
     if (rc != SQLITE_OK) {
         return fail(rc, "cannot create the prefs table");
     }
-    rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        return fail(rc, "cannot write the schema version");
+    // Written only when it differs: an unchanged file opens without a synced write.
+    int version = -1;
+    {
+        Statement read;
+        rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read.handle, nullptr);
+        if (rc == SQLITE_OK && sqlite3_step(read.handle) == SQLITE_ROW) {
+            version = sqlite3_column_int(read.handle, 0);
+        }
+    }
+    if (version != kSchemaVersion) {
+        rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            return fail(rc, "cannot write the schema version");
+        }
     }
 
     struct {

@@ -97,4 +97,23 @@ TEST(PrefsFaultCost, OneFrameOfChangesIsOneSync) {
     EXPECT_EQ(Faults().syncsSeen - before, 0) << "nothing pending, no disk work";
 }
 
+// A game started on an existing save writes nothing until it changes something.
+TEST(PrefsFaultCost, ReopeningAnUnchangedFileWritesNothing) {
+    TempDir dir;
+    std::string error;
+    {
+        auto prefs = engine::Prefs::Open(dir.Path(), &error, FaultyVfsName());
+        ASSERT_NE(prefs, nullptr) << error;
+        prefs->SetInt("MoneyCount", 10);
+        ASSERT_TRUE(prefs->Commit());
+    }
+    const int writes = Faults().writesSeen;
+    const int syncs = Faults().syncsSeen;
+    auto prefs = engine::Prefs::Open(dir.Path(), &error, FaultyVfsName());
+    ASSERT_NE(prefs, nullptr) << error;
+    EXPECT_EQ(prefs->GetInt("MoneyCount"), 10);
+    EXPECT_EQ(Faults().writesSeen - writes, 0);
+    EXPECT_EQ(Faults().syncsSeen - syncs, 0);
+}
+
 }  // namespace
