@@ -65,7 +65,62 @@ void main() {
 }
 )";
 
+// Below this alpha on every vertex the fragment shader discards every pixel.
+constexpr float kInvisibleAlpha = 0.001f;
+
 }  // namespace
+
+bool QuadHiddenByDiscs(const glm::vec3 corners[4], const glm::mat4& viewProjection,
+                       const std::vector<glm::vec4>& discs) {
+    // Clipped against -w <= x, y <= w in clip space (the side planes also keep w >= 0); clip
+    // coordinates are linear in the world position, so each cut point is found in both.
+    struct Point {
+        glm::vec3 world;
+        glm::vec4 clip;
+    };
+    constexpr int kMaxPoints = 8;
+    Point a[kMaxPoints], b[kMaxPoints];
+    int count = 4;
+    for (int i = 0; i < 4; ++i) a[i] = {corners[i], viewProjection * glm::vec4(corners[i], 1.0f)};
+    Point* in = a;
+    Point* out = b;
+    for (int plane = 0; plane < 4 && count > 0; ++plane) {
+        const int axis = plane / 2;
+        const float sign = plane % 2 == 0 ? 1.0f : -1.0f;
+        auto inside = [&](const Point& p) { return p.clip.w + sign * p.clip[axis]; };
+        int made = 0;
+        for (int i = 0; i < count && made < kMaxPoints; ++i) {
+            const Point& p = in[i];
+            const Point& q = in[(i + 1) % count];
+            const float dp = inside(p), dq = inside(q);
+            if (dp >= 0.0f)
+                out[made++] = p;
+            if ((dp >= 0.0f) != (dq >= 0.0f) && made < kMaxPoints) {
+                const float t = dp / (dp - dq);
+                out[made++] = {p.world + (q.world - p.world) * t, p.clip + (q.clip - p.clip) * t};
+            }
+        }
+        count = made;
+        std::swap(in, out);
+    }
+    if (count == 0)
+        return true;
+    for (const glm::vec4& disc : discs) {
+        // The shader keeps what is not nearer than the radius; a thousandth of it spares
+        // rounding in the interpolated positions.
+        const float reach = disc.w * 0.999f;
+        if (reach <= 0.0f)
+            continue;
+        bool all = true;
+        for (int i = 0; i < count && all; ++i) {
+            const glm::vec3 d = in[i].world - glm::vec3(disc);
+            all = glm::dot(d, d) < reach * reach;
+        }
+        if (all)
+            return true;
+    }
+    return false;
+}
 
 GlSpriteBatch::GlSpriteBatch() {
     std::string error;
@@ -131,6 +186,7 @@ GlSpriteBatch::~GlSpriteBatch() {
 
 void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
     Flush();
+    viewProjection_ = viewProjection;
     glUseProgram(program_);
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     GLint units[kTextureSlots];
@@ -188,6 +244,11 @@ void GlSpriteBatch::Push(const BatchVertex& v) {
 }
 
 void GlSpriteBatch::Triangle(const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
+    if (a.color.w <= kInvisibleAlpha && b.color.w <= kInvisibleAlpha &&
+        c.color.w <= kInvisibleAlpha) {
+        ++skipped_;
+        return;
+    }
     Push(a);
     Push(b);
     Push(c);
@@ -201,6 +262,15 @@ void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4],
 
 void GlSpriteBatch::Quad(const glm::vec3 corners[4], const glm::vec2 uvs[4],
                          const glm::vec4 colors[4]) {
+    // A cover with a hole that takes in all of the view (a level transition at rest) would
+    // run the shader on every pixel only to discard it.
+    const bool invisible = colors[0].w <= kInvisibleAlpha && colors[1].w <= kInvisibleAlpha &&
+                           colors[2].w <= kInvisibleAlpha && colors[3].w <= kInvisibleAlpha;
+    if (invisible || (maskMode_ == MaskMode::VisibleOutside &&
+                      QuadHiddenByDiscs(corners, viewProjection_, masks_))) {
+        ++skipped_;
+        return;
+    }
     BatchVertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {corners[i], uvs[i], colors[i]};
     Triangle(v[0], v[1], v[2]);

@@ -52,7 +52,12 @@ public:
     void Flush();
 
     int drawCalls() const { return drawCalls_; }
-    void ResetStats() { drawCalls_ = 0; }
+    // Quads and triangles left out because no pixel of theirs could show.
+    int skippedShapes() const { return skipped_; }
+    void ResetStats() {
+        drawCalls_ = 0;
+        skipped_ = 0;
+    }
 
 private:
     struct GpuVertex {
@@ -76,7 +81,16 @@ private:
     bool currentBound_ = false;  // in a slot of the draw being built
     MaskMode maskMode_ = MaskMode::None;
     std::vector<glm::vec4> masks_;
+    glm::mat4 viewProjection_{1.0f};
     int drawCalls_ = 0;
+    int skipped_ = 0;
 };
+
+// True when every pixel the quad (corners in order around it) can cover on screen lies inside
+// one of the discs (centre xyz, radius w): the quad's part inside the view's side planes is
+// convex, so it is enough that all its corners are, with a margin for rounding. A quad wholly
+// outside the view counts as hidden too.
+bool QuadHiddenByDiscs(const glm::vec3 corners[4], const glm::mat4& viewProjection,
+                       const std::vector<glm::vec4>& discs);
 
 }  // namespace engine

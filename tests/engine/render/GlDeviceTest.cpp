@@ -150,6 +150,14 @@ TEST_F(GlDeviceTest, SpriteMaskCutsARoundHoleThatScaleOpens) {
     hole->transform().SetLocalScale({0, 0, 0});
     px = Draw();
     EXPECT_GT(At(px, 32, 32)[0], 250) << "closed hole covers everything";
+    EXPECT_EQ(device_->stats().batchDraws, 1);
+    // Wide open (radius 1 past the view's corners): nothing of the cover shows, and it is not
+    // drawn at all.
+    hole->transform().SetLocalScale({4, 4, 4});
+    px = Draw();
+    EXPECT_LT(At(px, 2, 2)[0], 5);
+    EXPECT_LT(At(px, 32, 32)[0], 5);
+    EXPECT_EQ(device_->stats().batchDraws, 0);
 }
 
 TEST_F(GlDeviceTest, LitMeshIsShadedAndStatsCountDraws) {
