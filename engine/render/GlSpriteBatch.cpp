@@ -33,7 +33,10 @@ void main() {
 }
 )";
 
-// The fragment shader for kTextureSlots samplers: `@SLOTS@` and `@SAMPLE@` filled in below.
+// The fragment shader: `@SLOTS@` samplers, their `@SAMPLE@` choice and the `@MASK@` cut filled
+// in below. The software renderer runs every side of a branch and every loop on each pixel, so
+// a draw with one texture or without a mask takes a program without the other sampler or the
+// mask loop.
 const char* kFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
@@ -53,17 +56,34 @@ void main() {
     vec4 t = Sample(vTex % @SLOTS@);
     if (vTex >= @SLOTS@) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 c = vColor * t;
-    if (uMaskMode != 0) {
+@MASK@    if (c.a <= 0.002) discard;
+    fragColor = c;
+}
+)";
+
+const char* kMaskCut = R"(    if (uMaskMode != 0) {
         bool inside = false;
         for (int i = 0; i < uMaskCount; ++i)
             if (distance(vWorld, uMasks[i].xyz) < uMasks[i].w) inside = true;
         if (uMaskMode == 1 && !inside) discard;
         if (uMaskMode == 2 && inside) discard;
     }
-    if (c.a <= 0.002) discard;
-    fragColor = c;
-}
 )";
+
+std::string FragmentSource(int slots, bool mask) {
+    std::string fragment = kFragment;
+    std::string sample;
+    for (int i = 0; i + 1 < slots; ++i)
+        sample += "    if (slot == " + std::to_string(i) + ") return texture(uTex[" +
+                  std::to_string(i) + "], vUv);\n";
+    sample += "    return texture(uTex[" + std::to_string(slots - 1) + "], vUv);\n";
+    for (auto [key, value] : {std::pair<std::string, std::string>{"@SLOTS@", std::to_string(slots)},
+                              {"@SAMPLE@", sample},
+                              {"@MASK@", mask ? kMaskCut : ""}})
+        for (std::size_t at = fragment.find(key); at != std::string::npos; at = fragment.find(key))
+            fragment.replace(at, key.size(), value);
+    return fragment;
+}
 
 // Below this alpha on every vertex the fragment shader discards every pixel.
 constexpr float kInvisibleAlpha = 0.001f;
@@ -123,28 +143,32 @@ bool QuadHiddenByDiscs(const glm::vec3 corners[4], const glm::mat4& viewProjecti
 }
 
 GlSpriteBatch::GlSpriteBatch() {
-    std::string error;
-    std::string fragment = kFragment;
-    std::string sample;
-    for (int i = 0; i + 1 < kTextureSlots; ++i)
-        sample += "    if (slot == " + std::to_string(i) + ") return texture(uTex[" +
-                  std::to_string(i) + "], vUv);\n";
-    sample += "    return texture(uTex[" + std::to_string(kTextureSlots - 1) + "], vUv);\n";
-    for (auto [key, value] :
-         {std::pair<std::string, std::string>{"@SLOTS@", std::to_string(kTextureSlots)},
-          {"@SAMPLE@", sample}})
-        for (std::size_t at = fragment.find(key); at != std::string::npos; at = fragment.find(key))
-            fragment.replace(at, key.size(), value);
-    program_ = CompileGlProgram(kVertex, fragment.c_str(), error);
-    if (program_ == 0) {
-        LogError("sprite shader: " + error);
-        return;
+    // One sampler, no mask; all samplers, no mask; all samplers with the mask (only covers
+    // are masked, and they rarely share a draw with anything).
+    const struct {
+        int slots;
+        bool mask;
+    } variants[kPrograms] = {{1, false}, {kTextureSlots, false}, {kTextureSlots, true}};
+    for (int i = 0; i < kPrograms; ++i) {
+        Program& p = programs_[i];
+        p.slots = variants[i].slots;
+        std::string error;
+        p.id = CompileGlProgram(kVertex, FragmentSource(p.slots, variants[i].mask).c_str(), error);
+        if (p.id == 0) {
+            LogError("sprite shader: " + error);
+            for (Program& made : programs_)
+                if (made.id != 0)
+                    glDeleteProgram(made.id);
+            programs_ = {};
+            return;
+        }
+        p.uViewProj = glGetUniformLocation(p.id, "uViewProj");
+        p.uTex = glGetUniformLocation(p.id, "uTex");
+        p.uMaskMode = glGetUniformLocation(p.id, "uMaskMode");
+        p.uMasks = glGetUniformLocation(p.id, "uMasks");
+        p.uMaskCount = glGetUniformLocation(p.id, "uMaskCount");
     }
-    uViewProj_ = glGetUniformLocation(program_, "uViewProj");
-    uTex_ = glGetUniformLocation(program_, "uTex");
-    uMaskMode_ = glGetUniformLocation(program_, "uMaskMode");
-    uMasks_ = glGetUniformLocation(program_, "uMasks");
-    uMaskCount_ = glGetUniformLocation(program_, "uMaskCount");
+    program_ = programs_[0].id;
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glBindVertexArray(vao_);
@@ -180,24 +204,29 @@ GlSpriteBatch::~GlSpriteBatch() {
         glDeleteBuffers(1, &vbo_);
     if (vao_ != 0)
         glDeleteVertexArrays(1, &vao_);
-    if (program_ != 0)
-        glDeleteProgram(program_);
+    for (Program& p : programs_)
+        if (p.id != 0)
+            glDeleteProgram(p.id);
 }
 
 void GlSpriteBatch::Begin(const glm::mat4& viewProjection) {
     Flush();
     viewProjection_ = viewProjection;
-    glUseProgram(program_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    GLint units[kTextureSlots];
-    for (int i = 0; i < kTextureSlots; ++i) units[i] = i;
-    glUniform1iv(uTex_, kTextureSlots, units);
     maskMode_ = MaskMode::None;
     masks_.clear();
     slotCount_ = 0;
     texture_ = 0;
     alphaTexture_ = false;
     currentBound_ = false;
+    if (program_ == 0)
+        return;
+    GLint units[kTextureSlots];
+    for (int i = 0; i < kTextureSlots; ++i) units[i] = i;
+    for (const Program& p : programs_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform1iv(p.uTex, p.slots, units);
+    }
 }
 
 void GlSpriteBatch::SetTexture(std::uint32_t texture, bool alphaTexture) {
@@ -292,18 +321,22 @@ void GlSpriteBatch::Flush() {
         ClearSlots();
         return;
     }
-    glUseProgram(program_);
+    const bool masked = maskMode_ != MaskMode::None;
+    const Program& p = programs_[masked ? 2 : slotCount_ <= 1 ? 0 : 1];
+    glUseProgram(p.id);
     // Unused slots hold one fixed texture: the software renderer compiles a shader variant per
     // combination of the bound textures' formats and sampling, and empty slots would add more.
-    for (int i = 0; i < kTextureSlots; ++i) {
+    for (int i = 0; i < p.slots; ++i) {
         glActiveTexture(GL_TEXTURE0 + i);
         glBindTexture(GL_TEXTURE_2D, i < slotCount_ ? slots_[i] : blank_);
     }
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(uMaskMode_, static_cast<int>(maskMode_));
-    glUniform1i(uMaskCount_, static_cast<int>(masks_.size()));
-    if (!masks_.empty())
-        glUniform4fv(uMasks_, static_cast<GLsizei>(masks_.size()), glm::value_ptr(masks_[0]));
+    if (masked) {
+        glUniform1i(p.uMaskMode, static_cast<int>(maskMode_));
+        glUniform1i(p.uMaskCount, static_cast<int>(masks_.size()));
+        if (!masks_.empty())
+            glUniform4fv(p.uMasks, static_cast<GLsizei>(masks_.size()), glm::value_ptr(masks_[0]));
+    }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)),

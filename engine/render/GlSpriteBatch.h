@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -70,8 +71,15 @@ private:
     void Push(const BatchVertex& v);
     void ClearSlots();
 
-    std::uint32_t program_ = 0, vao_ = 0, vbo_ = 0, blank_ = 0;
-    int uViewProj_ = -1, uTex_ = -1, uMaskMode_ = -1, uMasks_ = -1, uMaskCount_ = -1;
+    struct Program {
+        std::uint32_t id = 0;
+        int slots = 1;
+        int uViewProj = -1, uTex = -1, uMaskMode = -1, uMasks = -1, uMaskCount = -1;
+    };
+    static constexpr int kPrograms = 3;
+    std::array<Program, kPrograms> programs_{};
+    std::uint32_t program_ = 0;  // the first of them, once all are made
+    std::uint32_t vao_ = 0, vbo_ = 0, blank_ = 0;
     std::vector<GpuVertex> vertices_;
     std::uint32_t slots_[kTextureSlots] = {};
     int slotCount_ = 0;
