@@ -176,7 +176,7 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
     if (rt == nullptr)
         if (Canvas* canvas = label.GetComponentInParent<Canvas>())
             scale = canvas->ScaleFactor();
-    const CachedLabel* cached = LabelLayout(world, label, rect.size(), base, scale);
+    const CachedLabel* cached = LabelLayout(world, label, rect.size(), scale);
     if (cached == nullptr)
         return;
     FontFace* font = cached->face;
@@ -189,7 +189,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
         outlinePx = std::max(0, static_cast<int>(std::lround(outline->width * scale)));
 
     auto drawGlyphs = [&](int outlineWidth, const Color* tint) {
-        for (const PlacedElement& p : layout.elements) {
+        for (std::size_t i = 0; i < layout.elements.size(); ++i) {
+            const PlacedElement& p = layout.elements[i];
             if (p.element.kind != RichTextElement::Kind::Glyph)
                 continue;
             int px = FontFace::PixelSizeOf(p.pixelSize);
@@ -200,7 +201,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
             batch_.SetTexture(atlas.texture(), true);
             glm::vec2 pen = rect.min + p.pen;
             pen = glm::floor(pen + 0.5f);
-            Color c = tint ? tint->WithAlpha(tint->a * p.element.color.a) : p.element.color;
+            const Color own = cached->ColorOf(i, base);
+            Color c = tint ? tint->WithAlpha(tint->a * own.a) : own;
             batch_.Rect(pen + g.offsetMin, pen + g.offsetMax, g.uvMin, g.uvMax, c.ToVec4());
         }
     };
@@ -209,7 +211,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
         drawGlyphs(outlinePx, &oc);
     }
     drawGlyphs(0, nullptr);
-    for (const PlacedElement& p : layout.elements) {
+    for (std::size_t i = 0; i < layout.elements.size(); ++i) {
+        const PlacedElement& p = layout.elements[i];
         if (p.element.kind != RichTextElement::Kind::Sprite)
             continue;
         Sprite* s = sheet ? sheet->Get(p.element.spriteIndex) : nullptr;
@@ -218,53 +221,67 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
         glm::vec2 uvMin, uvMax;
         batch_.SetTexture(SpriteTexture(world, s, uvMin, uvMax));
         batch_.Rect(rect.min + p.quadMin, rect.min + p.quadMax, uvMin, uvMax,
-                    p.element.color.ToVec4());
+                    cached->ColorOf(i, base).ToVec4());
     }
 }
 
 const GlUiPainter::CachedLabel* GlUiPainter::LabelLayout(World& world, RichTextLabel& label,
-                                                         glm::vec2 rectSize, const Color& base,
-                                                         float scale) {
+                                                         glm::vec2 rectSize, float scale) {
     CachedLabel& c = labels_[&label];
-    const bool sheetLost = !label.spriteSheet.empty() && !c.sheet;
-    if (c.label.Get() == &label && !sheetLost && c.text == label.text && c.font == label.font &&
-        c.spriteSheet == label.spriteSheet && c.fontSize == label.fontSize &&
-        c.rectSize == rectSize && c.wordWrap == label.wordWrap && c.scale == scale &&
-        c.alignment == label.alignment && c.base == base)
+    const std::filesystem::path& content = world.assets().contentDir();
+    const bool fresh = c.label.Get() != &label;
+    const bool textChanged = fresh || c.text != label.text || c.fontSize != label.fontSize;
+    const bool fontChanged = fresh || c.font != label.font || c.fontContent != content;
+    const bool sheetChanged =
+        fresh || c.spriteSheet != label.spriteSheet || (!label.spriteSheet.empty() && !c.sheet);
+    if (!textChanged && !fontChanged && !sheetChanged && c.rectSize == rectSize &&
+        c.wordWrap == label.wordWrap && c.scale == scale && c.alignment == label.alignment)
         return c.face ? &c : nullptr;
 
     c.label = &label;
-    c.text = label.text;
-    c.font = label.font;
-    c.spriteSheet = label.spriteSheet;
-    c.fontSize = label.fontSize;
     c.rectSize = rectSize;
     c.wordWrap = label.wordWrap;
     c.scale = scale;
     c.alignment = label.alignment;
-    c.base = base;
-    const std::filesystem::path& content = world.assets().contentDir();
-    c.face = GetFontFace(FontFace::ResolveFontFile(content, label.font));
+    if (fontChanged) {
+        c.font = label.font;
+        c.fontContent = content;
+        c.face = GetFontFace(FontFace::ResolveFontFile(content, label.font));
+    }
+    if (sheetChanged) {
+        c.spriteSheet = label.spriteSheet;
+        SpriteSheet* sheet = nullptr;
+        if (!label.spriteSheet.empty()) {
+            std::string error;
+            Asset* asset = world.assets().TryLoad(label.spriteSheet, error);
+            sheet = dynamic_cast<SpriteSheet*>(asset);
+            if (sheet == nullptr && warned_.insert(label.spriteSheet).second)
+                LogWarning("sprite sheet '" + label.spriteSheet +
+                           "': " + (error.empty() ? std::string("not a SpriteSheet") : error));
+        }
+        c.sheet = sheet;
+    }
+    if (textChanged) {
+        c.text = label.text;
+        c.fontSize = label.fontSize;
+        // Untagged elements take the base colour, tagged ones keep theirs (times its alpha, 1
+        // here) whatever the base: parsed on two bases, those that differ are the untagged.
+        ParseRichText(label.text, Color(1, 1, 1, 1), label.fontSize, c.parsed);
+        ParseRichText(label.text, Color(0, 0, 0, 1), label.fontSize, c.scratch);
+        c.fromBase.resize(c.parsed.size());
+        for (std::size_t i = 0; i < c.parsed.size(); ++i)
+            c.fromBase[i] = c.parsed[i].color != c.scratch[i].color;
+    }
     if (c.face == nullptr)
         return nullptr;
 
-    SpriteSheet* sheet = nullptr;
-    if (!label.spriteSheet.empty()) {
-        std::string error;
-        Asset* asset = world.assets().TryLoad(label.spriteSheet, error);
-        sheet = dynamic_cast<SpriteSheet*>(asset);
-        if (sheet == nullptr && warned_.insert(label.spriteSheet).second)
-            LogWarning("sprite sheet '" + label.spriteSheet +
-                       "': " + (error.empty() ? std::string("not a SpriteSheet") : error));
-    }
-    c.sheet = sheet;
-
-    TextLayoutSettings settings;
+    TextLayoutSettings& settings = c.settings;
     settings.rectSize = rectSize;
     settings.wordWrap = label.wordWrap;
     settings.scale = scale;
     AlignmentOf(label.alignment, settings.horizontal, settings.vertical);
-    if (sheet != nullptr) {
+    settings.spriteAspects.clear();
+    if (SpriteSheet* sheet = c.sheet.Get()) {
         for (const auto& ref : sheet->sprites) {
             Sprite* s = ref.Get();
             if (s != nullptr)
@@ -272,7 +289,7 @@ const GlUiPainter::CachedLabel* GlUiPainter::LabelLayout(World& world, RichTextL
             settings.spriteAspects.push_back(s && s->size.y > 0 ? s->size.x / s->size.y : 1.0f);
         }
     }
-    c.layout = LayoutText(ParseRichText(label.text, base, label.fontSize), *c.face, settings);
+    LayoutText(c.parsed, *c.face, settings, c.layout);
     return &c;
 }
 

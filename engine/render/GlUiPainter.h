@@ -40,26 +40,39 @@ public:
     void DrawOverlay(World& world, const std::string& text, glm::vec2 topLeft, float pixelSize);
 
 private:
-    // A label's layout, redone only when what it depends on changes.
+    // A label's layout, redone only when what it depends on changes; its storage is reused, so
+    // a label that animates its size allocates nothing once it has been drawn. Colours are
+    // not part of it: a fade or tint only changes what each element is drawn with.
     struct CachedLabel {
         Ref<RichTextLabel> label;
         std::string text, font, spriteSheet;
+        std::filesystem::path fontContent;  // the content folder the font was found in
         float fontSize = 0.0f;
         glm::vec2 rectSize{0.0f};
         bool wordWrap = false;
         float scale = 0.0f;
         TextAlignment alignment{};
-        Color base;
         FontFace* face = nullptr;
         Ref<SpriteSheet> sheet;
+        // Parsed on opaque white: an element takes the label's colour where fromBase is set,
+        // else its own, faded by the label's alpha (as the parser does with a real colour).
+        std::vector<RichTextElement> parsed, scratch;
+        std::vector<char> fromBase;
+        TextLayoutSettings settings;
         TextLayoutResult layout;
+
+        // Element i of the layout as drawn for a label of colour `base`.
+        Color ColorOf(std::size_t i, const Color& base) const {
+            const Color& own = layout.elements[i].element.color;
+            return fromBase[i] ? base : own.WithAlpha(own.a * base.a);
+        }
     };
     // Entries of destroyed labels are dropped this often (in frames).
     static constexpr std::uint64_t kLabelSweepFrames = 600;
 
     // Null when the label's font cannot be opened.
     const CachedLabel* LabelLayout(World& world, RichTextLabel& label, glm::vec2 rectSize,
-                                   const Color& base, float scale);
+                                   float scale);
     void DrawImage(World& world, Image& image);
     void DrawLabel(World& world, RichTextLabel& label);
     // The sprite's texture id and its uv rectangle; white without a sprite.

@@ -49,43 +49,59 @@ std::string_view Unquote(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The code point at text[i], moving i past it; U+FFFD for a malformed sequence (one byte).
+char32_t DecodeNext(std::string_view text, std::size_t& i) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0)) {
+        ++i;
+        return U'\uFFFD';
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    bool ok = true;
+    for (int k = 1; k <= extra && ok; ++k) {
+        auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+        ok = (cc >> 6) == 2;
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+        ++i;
+        return U'\uFFFD';
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+}  // namespace
+
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     std::size_t i = 0;
-    while (i < text.size()) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size() + (extra == 0)) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        bool ok = true;
-        for (int k = 1; k <= extra && ok; ++k) {
-            auto cc = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            ok = (cc >> 6) == 2;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    while (i < text.size()) out.push_back(DecodeNext(text, i));
     return out;
 }
 
 std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& baseColor,
                                            float baseSize) {
     std::vector<RichTextElement> out;
-    std::vector<Color> colors{baseColor};
-    std::vector<float> sizes{baseSize};
+    ParseRichText(text, baseColor, baseSize, out);
+    return out;
+}
+
+void ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
+                   std::vector<RichTextElement>& out) {
+    out.clear();
+    // The tag stacks keep their storage from call to call: labels change text in play.
+    static thread_local std::vector<Color> colors;
+    static thread_local std::vector<float> sizes;
+    colors.assign(1, baseColor);
+    sizes.assign(1, baseSize);
     auto emitLiteral = [&](std::string_view s) {
-        for (char32_t cp : DecodeUtf8(s)) {
+        for (std::size_t at = 0; at < s.size();) {
+            const char32_t cp = DecodeNext(s, at);
             RichTextElement e;
             if (cp == U'\n') {
                 e.kind = RichTextElement::Kind::LineBreak;
@@ -165,7 +181,6 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
             emitLiteral(text.substr(open, close - open + 1));
         i = close + 1;
     }
-    return out;
 }
 
 std::string StripRichTextTags(std::string_view text) {

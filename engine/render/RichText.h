@@ -26,6 +26,9 @@ struct RichTextElement {
 // pop to the enclosing value (an unmatched one is ignored). '\n' becomes a line break.
 std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& baseColor,
                                            float baseSize);
+// The same into `out`, whose storage is reused.
+void ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
+                   std::vector<RichTextElement>& out);
 
 // Decodes UTF-8, replacing malformed sequences with U+FFFD.
 std::u32string DecodeUtf8(std::string_view text);

@@ -22,7 +22,15 @@ struct Line {
 TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphSource& glyphs,
                             const TextLayoutSettings& settings) {
     TextLayoutResult result;
+    LayoutText(elements, glyphs, settings, result);
+    return result;
+}
+
+void LayoutText(const std::vector<RichTextElement>& elements, GlyphSource& glyphs,
+                const TextLayoutSettings& settings, TextLayoutResult& result) {
     std::vector<PlacedElement>& placed = result.elements;
+    placed.clear();
+    result.lineWidths.clear();
     placed.reserve(elements.size());
 
     // Measure every element.
@@ -50,8 +58,10 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
         placed.push_back(p);
     }
 
-    // Break into lines.
-    std::vector<Line> lines;
+    // Break into lines (into storage kept from the last call: labels that animate their size
+    // are laid out again every frame).
+    static thread_local std::vector<Line> lines;
+    lines.clear();
     const float maxWidth = settings.rectSize.x;
     Line line;
     float pen = 0.0f;
@@ -162,7 +172,6 @@ TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphS
         y -= lineHeight;
     }
     result.size = {blockWidth, total};
-    return result;
 }
 
 }  // namespace engine

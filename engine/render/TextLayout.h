@@ -70,5 +70,8 @@ struct TextLayoutResult {
 // descent) and advances the pen by its width.
 TextLayoutResult LayoutText(const std::vector<RichTextElement>& elements, GlyphSource& glyphs,
                             const TextLayoutSettings& settings);
+// The same into `result`, whose storage is reused.
+void LayoutText(const std::vector<RichTextElement>& elements, GlyphSource& glyphs,
+                const TextLayoutSettings& settings, TextLayoutResult& result);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -24,6 +25,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichTextLabel.h"
 
 namespace {
 
@@ -260,6 +262,37 @@ TEST_F(GlDeviceTest, CanvasImagesFillAndFadeWithTheirGroup) {
     group->alpha = 0.5f;
     px = Draw();
     EXPECT_NEAR(At(px, 32, 32)[0], 128, 3);
+}
+
+TEST_F(GlDeviceTest, ALabelFollowsItsColourAndFadeFromFrameToFrame) {
+    if (engine::GetFontFace(engine::FontFace::DefaultFontFile()) == nullptr)
+        GTEST_SKIP() << "no default font installed";
+    auto* canvasObject = world->CreateGameObject("Canvas");
+    canvasObject->AddComponent<engine::Canvas>()->referenceResolution = {kSize, kSize};
+    auto* text = engine::CreateUIObject(*world, "Text", &canvasObject->transform());
+    engine::RectTransform::Of(*text).Stretch();
+    auto* label = text->AddComponent<engine::RichTextLabel>();
+    // A full block: its middle is solid ink. The second one is tagged and keeps its own green.
+    label->text = "\u2588<color=#00ff00>\u2588</color>";
+    label->fontSize = 40.0f;
+    auto brightest = [&](const std::vector<std::uint8_t>& px, int channel, int fromX, int toX) {
+        int best = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = fromX; x < toX; ++x) best = std::max<int>(best, At(px, x, y)[channel]);
+        return best;
+    };
+    label->color = {1, 0, 0, 1};
+    auto px = Draw();
+    EXPECT_GT(brightest(px, 0, 0, kSize / 2), 250) << "the untagged block in the label's red";
+    EXPECT_GT(brightest(px, 1, kSize / 2, kSize), 250) << "the tagged block green";
+    label->color = {0, 0, 1, 1};
+    px = Draw();
+    EXPECT_LT(brightest(px, 0, 0, kSize / 2), 5) << "no red left once the label turns blue";
+    EXPECT_GT(brightest(px, 2, 0, kSize / 2), 250);
+    label->color = {0, 0, 1, 0.5f};
+    px = Draw();
+    EXPECT_NEAR(brightest(px, 2, 0, kSize / 2), 128, 3) << "half faded";
+    EXPECT_NEAR(brightest(px, 1, kSize / 2, kSize), 128, 3) << "the tagged run fades with it";
 }
 
 }  // namespace

@@ -191,4 +191,37 @@ TEST(TextLayout, RealFontPutsTheIconAfterTheDigits) {
     EXPECT_NEAR(layout.elements[0].pen.x, 400.0f - (pen + 40.0f), 1.0f);
 }
 
+TEST(TextLayout, ReusedStorageGivesWhatAFreshParseAndLayoutGive) {
+    // Long text first, so the second (shorter, other tags) must not keep any of it.
+    FixedGlyphs glyphs;
+    engine::TextLayoutSettings s;
+    s.rectSize = {40, 100};
+    std::vector<RichTextElement> parsed;
+    engine::TextLayoutResult layout;
+    const Color base(0.2f, 0.4f, 0.6f, 0.5f);
+    for (const char* text : {"aaa bbbb <size=20>cccc</size> dd\nee", "<color=#ff000080>x</color>y",
+                             "<sprite=2>", ""}) {
+        SCOPED_TRACE(text);
+        engine::ParseRichText(text, base, 10.0f, parsed);
+        const std::vector<RichTextElement> fresh = engine::ParseRichText(text, base, 10.0f);
+        ASSERT_EQ(parsed.size(), fresh.size());
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_EQ(parsed[i].kind, fresh[i].kind);
+            EXPECT_EQ(parsed[i].codepoint, fresh[i].codepoint);
+            EXPECT_EQ(parsed[i].color, fresh[i].color);
+            EXPECT_EQ(parsed[i].size, fresh[i].size);
+        }
+        engine::LayoutText(parsed, glyphs, s, layout);
+        const engine::TextLayoutResult once = engine::LayoutText(fresh, glyphs, s);
+        ASSERT_EQ(layout.elements.size(), once.elements.size());
+        for (std::size_t i = 0; i < once.elements.size(); ++i) {
+            EXPECT_EQ(layout.elements[i].pen, once.elements[i].pen);
+            EXPECT_EQ(layout.elements[i].quadMin, once.elements[i].quadMin);
+            EXPECT_EQ(layout.elements[i].line, once.elements[i].line);
+        }
+        EXPECT_EQ(layout.lineWidths, once.lineWidths);
+        EXPECT_EQ(layout.size, once.size);
+    }
+}
+
 }  // namespace
