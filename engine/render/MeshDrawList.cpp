@@ -90,13 +90,20 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
     Reserve(casters_, count);
     Reserve(casterModels_, count);
     Reserve(casterBatches_, kDrawnMeshes);
+    Reserve(batches_, kDrawnMeshes);
+    Reserve(sortedBatches_, kDrawnMeshes);
     visible_.clear();
     shadowOnly_.clear();
     batches_.clear();
+    batchKey_.clear();
     culled_ = 0;
     const bool shadows = light != nullptr && light->shadows && light->shadowStrength > 0.0f;
     const Frustum view = Frustum::FromViewProjection(camera.ViewProjectionMatrix());
+    const glm::vec3 camPos = camera.transform().position();
+    const glm::vec3 camForward = camera.transform().forward();
+    int index = 0;
     for (const MeshRenderer* r : renderers) {
+        ++index;
         if (!camera.cullingMask.Contains(r->gameObject().layer()))
             continue;
         // A mesh value from outside the enum (set in code) would index past the mesh tables.
@@ -108,27 +115,60 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
         glm::vec3 centre, half;
         WorldBox(model, data.boundsMin, data.boundsMax, centre, half);
         if (view.IntersectsBox(centre, half)) {
-            visible_.push_back({r, model, FindOrAddBatch(batches_, *r, 0)});
+            const int batch = FindOrAddBatch(batches_, *r, 0);
+            const float depth = glm::dot(centre - camPos, camForward);
+            // A ground by its area: a board before the meadow it lies on.
+            const bool ground = r->mesh == PrimitiveMesh::Plane;
+            const float key = ground ? half.x * half.z : depth;
+            if (static_cast<std::size_t>(batch) == batchKey_.size())
+                batchKey_.push_back({ground, key});
+            else
+                batchKey_[static_cast<std::size_t>(batch)].key =
+                    std::min(batchKey_[static_cast<std::size_t>(batch)].key, key);
+            visible_.push_back({r, model, batch, depth, index});
         } else {
             ++culled_;
             if (shadows && r->castShadows)
-                shadowOnly_.push_back({r, model, -1});
+                shadowOnly_.push_back({r, model, -1, 0.0f, index});
         }
     }
 
-    // Counting sort by batch keeps registration order inside each batch.
+    // Batches by key, then each batch's instances near to far (ties in registration order).
+    batchRank_.resize(batches_.size());
+    cursor_.resize(batches_.size());
+    for (std::size_t i = 0; i < batches_.size(); ++i) cursor_[i] = static_cast<int>(i);
+    std::sort(cursor_.begin(), cursor_.end(), [&](int a, int b) {
+        const BatchKey& ka = batchKey_[static_cast<std::size_t>(a)];
+        const BatchKey& kb = batchKey_[static_cast<std::size_t>(b)];
+        if (ka.ground != kb.ground)
+            return kb.ground;
+        return ka.key != kb.key ? ka.key < kb.key : a < b;
+    });
+    sortedBatches_.clear();
+    for (std::size_t i = 0; i < cursor_.size(); ++i) {
+        batchRank_[static_cast<std::size_t>(cursor_[i])] = static_cast<int>(i);
+        sortedBatches_.push_back(batches_[static_cast<std::size_t>(cursor_[i])]);
+    }
+    batches_.swap(sortedBatches_);
+    for (Entry& e : visible_) e.batch = batchRank_[static_cast<std::size_t>(e.batch)];
+    std::sort(visible_.begin(), visible_.end(), [](const Entry& a, const Entry& b) {
+        if (a.batch != b.batch)
+            return a.batch < b.batch;
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        return a.index < b.index;
+    });
     for (MeshBatch& b : batches_) b.count = 0;
     for (const Entry& e : visible_) ++batches_[static_cast<std::size_t>(e.batch)].count;
     int first = 0;
-    cursor_.resize(batches_.size());
-    for (std::size_t i = 0; i < batches_.size(); ++i) {
-        batches_[i].first = first;
-        cursor_[i] = first;
-        first += batches_[i].count;
+    for (MeshBatch& b : batches_) {
+        b.first = first;
+        first += b.count;
     }
     instances_.resize(visible_.size());
-    for (const Entry& e : visible_) {
-        MeshInstance& inst = instances_[static_cast<std::size_t>(cursor_[e.batch]++)];
+    for (std::size_t i = 0; i < visible_.size(); ++i) {
+        const Entry& e = visible_[i];
+        MeshInstance& inst = instances_[i];
         inst.model = e.model;
         glm::mat3 normal = glm::inverseTranspose(glm::mat3(e.model));
         for (int c = 0; c < 3; ++c) inst.normal[c] = glm::vec4(normal[c], 0.0f);

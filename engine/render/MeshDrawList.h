@@ -35,8 +35,11 @@ struct MeshBatch {
 };
 
 // What one camera draws of the meshes, made in one pass over the registered renderers: the
-// renderers in the camera's view grouped into batches (in the order each batch first appears,
-// and within a batch in registration order, so the picture does not depend on grouping), and
+// renderers in the camera's view grouped into batches, ordered near to far so that the depth
+// test turns away the hidden pixels before they are shaded (the software renderer pays for
+// every shaded pixel): batches by their nearest renderer, grounds (planes) after everything
+// else and the larger after the smaller, renderers within a batch near to far (ties in
+// registration order). The depth test is strict, so the order does not change the picture. And
 // the shadow casters of the light that can throw a shadow into that view, grouped by mesh,
 // with the light's view-projection fitted around them. Reuses its storage from frame to frame.
 class MeshDrawList {
@@ -69,6 +72,8 @@ private:
         const MeshRenderer* renderer;
         glm::mat4 model;
         int batch;
+        float depth;  // of the box centre along the camera's forward axis
+        int index;    // in registration order
     };
     struct Caster {
         glm::mat4 model;
@@ -85,6 +90,13 @@ private:
     std::vector<glm::mat4> casterModels_;
     std::vector<MeshBatch> casterBatches_;
     std::vector<int> cursor_;
+    struct BatchKey {
+        bool ground;  // grounds after the rest
+        float key;    // nearest depth; for grounds, the area
+    };
+    std::vector<BatchKey> batchKey_;
+    std::vector<MeshBatch> sortedBatches_;
+    std::vector<int> batchRank_;  // per batch: its place in the drawing order
     glm::mat4 lightViewProj_{1.0f};
     int smallSkipped_ = 0;
     int culled_ = 0;

@@ -145,6 +145,37 @@ TEST_F(MeshDrawListTest, ShadowReceivingSplitsABatch) {
     EXPECT_FALSE(list.batches()[1].receiveShadows);
 }
 
+TEST_F(MeshDrawListTest, DrawnNearToFarWithGroundsLastSmallerFirst) {
+    // Camera 20 m up looking down: a larger y is nearer.
+    engine::Material* stone = MakeMaterial("m/stone");
+    Add("Meadow", PrimitiveMesh::Plane, {0, 0, 0})->transform().SetLocalScale({3, 1, 3});
+    Add("Board", PrimitiveMesh::Plane, {0, 0.01f, 0}, stone);
+    Add("LowBox", PrimitiveMesh::Box, {0, 1, 0});
+    Add("Ball", PrimitiveMesh::Sphere, {0, 2, 0});
+    Add("HighBox", PrimitiveMesh::Box, {1, 5, 0});
+    Add("MidBox", PrimitiveMesh::Box, {2, 3, 0});
+    Add("TiedBox", PrimitiveMesh::Box, {-2, 3, 0});
+    Build();
+
+    ASSERT_EQ(list.batches().size(), 4u);
+    const auto& b = list.batches();
+    // The boxes' nearest is nearer than the ball; the board, smaller, before the meadow.
+    EXPECT_EQ(b[0].mesh, PrimitiveMesh::Box);
+    EXPECT_EQ(b[1].mesh, PrimitiveMesh::Sphere);
+    EXPECT_EQ(b[2].material, stone);
+    EXPECT_EQ(b[3].mesh, PrimitiveMesh::Plane);
+    EXPECT_EQ(b[3].material, nullptr);
+    ASSERT_EQ(b[0].count, 4);
+    // Near to far within the batch, a tie in registration order.
+    const float expectedX[] = {1, 2, -2, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(list.instances()[static_cast<std::size_t>(b[0].first + i)].model[3].x,
+                        expectedX[i])
+            << "box " << i;
+    for (std::size_t i = 1; i < b.size(); ++i)
+        EXPECT_EQ(b[i].first, b[i - 1].first + b[i - 1].count);
+}
+
 TEST_F(MeshDrawListTest, RenderersOutsideTheViewOrOffTheMaskAreNotDrawn) {
     Add("InView", PrimitiveMesh::Box, {0, 0, 0});
     Add("FarAside", PrimitiveMesh::Box, {80, 0, 0});
