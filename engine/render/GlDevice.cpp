@@ -120,9 +120,8 @@ const char* kLitVariants[] = {"#version 330 core\n#define UNLIT 0\n#define SHADO
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uLightViewProj;
-void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
+layout(location = 3) in mat4 aModelToLightClip;
+void main() { gl_Position = aModelToLightClip * vec4(aPos, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -308,7 +307,6 @@ void GlDevice::LookUpUniforms() {
         lit.emission = at("uEmission");
         lit.texScale = at("uTexScale");
     }
-    shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
 }
 
 GlDevice::~GlDevice() {
@@ -518,8 +516,14 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
 bool GlDevice::RenderShadowMap() {
     if (!drawList_.hasCasters())
         return false;
+    // Model to light clip space made here once per caster, not in the shader once per vertex.
     const glm::mat4& lightViewProj = drawList_.lightViewProjection();
-    UploadStream(casterVbo_, drawList_.casterModels());
+    const std::vector<glm::mat4>& models = drawList_.casterModels();
+    if (casterClip_.capacity() < models.capacity())
+        casterClip_.reserve(models.capacity());  // as much room as the list keeps
+    casterClip_.resize(models.size());
+    for (std::size_t i = 0; i < models.size(); ++i) casterClip_[i] = lightViewProj * models[i];
+    UploadStream(casterVbo_, casterClip_);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -534,7 +538,6 @@ bool GlDevice::RenderShadowMap() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUseProgram(shadowProgram_);
-    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const MeshBatch& batch : drawList_.casterBatches()) {
         const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.shadowVao);
