@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/RendererThreads.h"
 #include "engine/render/GlGlyphAtlas.h"
 #include "engine/render/GlShader.h"
@@ -39,7 +40,23 @@ namespace engine {
 
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
+// The lit shader is built as one program per case (see LitProgram) rather than branching on
+// uniforms: the software renderer runs both sides of a branch for every pixel, so what a case
+// does not need (shadow taps, a texture read of plain white) costs nothing only when it is left
+// out of the program. Each source below follows a prefix defining SHADOWS, TEXTURED, FLAT, UNLIT.
+const char* kLitLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyBottom;
+uniform float uAmbient;
+vec3 Ambient(vec3 n) {
+    vec3 hemi = n.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, n.y) : mix(uSkyHorizon, uSkyBottom, -n.y);
+    return hemi * uAmbient;
+}
+)";
+
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -48,13 +65,25 @@ layout(location = 7) in mat3 aNormalMatrix;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
+#if FLAT
+// A flat mesh (a ground) has one normal: its light is the same at every pixel.
+flat out vec3 vAmbient;
+flat out float vNdl;
+#else
 out vec3 vNormal;
+#endif
 out vec2 vUv;
 out vec4 vLightPos;
 flat out vec4 vColor;
 void main() {
     vec4 w = aModel * vec4(aPos, 1.0);
+#if FLAT
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vAmbient = Ambient(n);
+    vNdl = max(dot(n, -uLightDir), 0.0);
+#else
     vNormal = aNormalMatrix * aNormal;
+#endif
     vUv = aUv;
     vColor = aColor;
     vLightPos = uLightViewProj * w;
@@ -62,36 +91,41 @@ void main() {
 }
 )";
 
-// Built as three programs (see kLitVariants) rather than branching on uniforms: the software
-// renderer runs both sides of a branch for every pixel, so the four shadow taps cost as much on
-// surfaces that take no shadow as on those that do.
 const char* kLitFragment = R"(
+#if FLAT
+flat in vec3 vAmbient;
+flat in float vNdl;
+#else
 in vec3 vNormal;
+#endif
 in vec2 vUv;
 in vec4 vLightPos;
 flat in vec4 vColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
 uniform vec2 uTexScale;
-uniform vec3 uLightDir;
 uniform vec3 uLightColor;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyBottom;
-uniform float uAmbient;
 uniform sampler2DShadow uShadow;
 uniform float uShadowStrength;
 uniform float uShadowTexel;
 out vec4 fragColor;
 void main() {
+#if TEXTURED
     vec4 base = vColor * texture(uTex, vUv * uTexScale);
+#else
+    vec4 base = vColor;
+#endif
 #if UNLIT
     fragColor = vec4(base.rgb + uEmission, base.a);
 #else
+#if FLAT
+    vec3 ambient = vAmbient;
+    float ndl = vNdl;
+#else
     vec3 n = normalize(vNormal);
-    vec3 hemi = n.y >= 0.0 ? mix(uSkyHorizon, uSkyTop, n.y) : mix(uSkyHorizon, uSkyBottom, -n.y);
-    vec3 ambient = hemi * uAmbient;
+    vec3 ambient = Ambient(n);
     float ndl = max(dot(n, -uLightDir), 0.0);
+#endif
     float lit = 1.0;
 #if SHADOWS
     {
@@ -112,11 +146,6 @@ void main() {
 #endif
 }
 )";
-
-// Prefixes of the lit programs, indexed by GlDevice::LitVariant.
-const char* kLitVariants[] = {"#version 330 core\n#define UNLIT 0\n#define SHADOWS 0\n",
-                              "#version 330 core\n#define UNLIT 0\n#define SHADOWS 1\n",
-                              "#version 330 core\n#define UNLIT 1\n#define SHADOWS 0\n"};
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -287,26 +316,40 @@ void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
             std::swap(out[j], out[j - 1]);
 }
 
-void GlDevice::LookUpUniforms() {
-    for (int v = 0; v < kLitVariantCount; ++v) {
-        const GLuint p = litPrograms_[v];
-        auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-        LitUniforms& lit = litUniforms_[v];
-        lit.viewProj = at("uViewProj");
-        lit.lightViewProj = at("uLightViewProj");
-        lit.tex = at("uTex");
-        lit.shadow = at("uShadow");
-        lit.shadowTexel = at("uShadowTexel");
-        lit.lightDir = at("uLightDir");
-        lit.lightColor = at("uLightColor");
-        lit.skyTop = at("uSkyTop");
-        lit.skyHorizon = at("uSkyHorizon");
-        lit.skyBottom = at("uSkyBottom");
-        lit.ambient = at("uAmbient");
-        lit.shadowStrength = at("uShadowStrength");
-        lit.emission = at("uEmission");
-        lit.texScale = at("uTexScale");
+std::uint32_t GlDevice::LitProgram(int variant) {
+    if (litPrograms_[variant] != 0 || litFailed_[variant])
+        return litPrograms_[variant];
+    const std::string prefix = std::string("#version 330 core\n#define SHADOWS ") +
+                               ((variant & kShadows) ? "1" : "0") + "\n#define TEXTURED " +
+                               ((variant & kTextured) ? "1" : "0") + "\n#define FLAT " +
+                               ((variant & kFlat) ? "1" : "0") + "\n#define UNLIT " +
+                               ((variant & kUnlit) ? "1" : "0") + "\n" + kLitLighting;
+    const std::string vertex = prefix + kLitVertex, fragment = prefix + kLitFragment;
+    std::string e;
+    const GLuint p = CompileGlProgram(vertex.c_str(), fragment.c_str(), e);
+    if (p == 0) {
+        litFailed_[variant] = true;
+        LogError("lit shader (case " + std::to_string(variant) + "): " + e);
+        return 0;
     }
+    litPrograms_[variant] = p;
+    auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    LitUniforms& lit = litUniforms_[variant];
+    lit.viewProj = at("uViewProj");
+    lit.lightViewProj = at("uLightViewProj");
+    lit.tex = at("uTex");
+    lit.shadow = at("uShadow");
+    lit.shadowTexel = at("uShadowTexel");
+    lit.lightDir = at("uLightDir");
+    lit.lightColor = at("uLightColor");
+    lit.skyTop = at("uSkyTop");
+    lit.skyHorizon = at("uSkyHorizon");
+    lit.skyBottom = at("uSkyBottom");
+    lit.ambient = at("uAmbient");
+    lit.shadowStrength = at("uShadowStrength");
+    lit.emission = at("uEmission");
+    lit.texScale = at("uTexScale");
+    return p;
 }
 
 GlDevice::~GlDevice() {
@@ -328,8 +371,10 @@ GlDevice::~GlDevice() {
         glDeleteTextures(1, &shadowTexture_);
     if (skyVao_ != 0)
         glDeleteVertexArrays(1, &skyVao_);
-    for (GLuint p :
-         {litPrograms_[0], litPrograms_[1], litPrograms_[2], shadowProgram_, skyProgram_})
+    for (GLuint p : litPrograms_)
+        if (p != 0)
+            glDeleteProgram(p);
+    for (GLuint p : {shadowProgram_, skyProgram_})
         if (p != 0)
             glDeleteProgram(p);
 }
@@ -348,15 +393,13 @@ bool GlDevice::Init(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    std::string e;
-    for (int v = 0; v < kLitVariantCount; ++v) {
-        const std::string fragment = std::string(kLitVariants[v]) + kLitFragment;
-        litPrograms_[v] = CompileGlProgram(kLitVertex, fragment.c_str(), e);
-        if (litPrograms_[v] == 0) {
-            error = "lit shader: " + e;
-            return false;
-        }
+    // The common case compiled now, so that a context that cannot build the lit shader fails
+    // here with the reason; the other cases are built when first drawn.
+    if (LitProgram(kShadows) == 0) {
+        error = "the lit shader does not compile (see the log)";
+        return false;
     }
+    std::string e;
     shadowProgram_ = CompileGlProgram(kShadowVertex, kShadowFragment, e);
     if (shadowProgram_ == 0) {
         error = "shadow shader: " + e;
@@ -368,7 +411,6 @@ bool GlDevice::Init(std::string& error) {
         return false;
     }
     glGenVertexArrays(1, &skyVao_);
-    LookUpUniforms();
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &casterVbo_);
@@ -591,11 +633,30 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
     }
     SkyMaterial* sky = renderer.ActiveSky();
     Color bg = camera.backgroundColor;
-    // The frame's uniforms into every variant (a name a variant does not use is at -1, which
-    // GL ignores).
-    for (int v = 0; v < kLitVariantCount; ++v) {
-        const LitUniforms& u = litUniforms_[v];
-        glUseProgram(litPrograms_[v]);
+    batchDraws_.clear();
+    if (batchDraws_.capacity() < batches.capacity())
+        batchDraws_.reserve(batches.capacity());
+    const std::filesystem::path& content = world.assets().contentDir();
+    // Each batch's case and texture, and the frame's uniforms into every case drawn (a name a
+    // case does not use is at -1, which GL ignores).
+    const GLuint white = textures_->white().id;
+    std::uint32_t frameSet = 0;
+    for (const MeshBatch& batch : batches) {
+        const Material* mat = batch.material;
+        const GLuint tex =
+            mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id : white;
+        int variant = tex != white ? kTextured : 0;
+        if (mat && mat->unlit)
+            variant |= kUnlit;
+        else
+            variant |= (shadowed && batch.receiveShadows ? kShadows : 0) |
+                       (batch.mesh == PrimitiveMesh::Plane ? kFlat : 0);
+        batchDraws_.push_back({static_cast<int>(tex), variant});
+        if ((frameSet & (1u << variant)) != 0 || LitProgram(variant) == 0)
+            continue;
+        frameSet |= 1u << variant;
+        const LitUniforms& u = litUniforms_[variant];
+        glUseProgram(litPrograms_[variant]);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
         glUniformMatrix4fv(
             u.lightViewProj, 1, GL_FALSE,
@@ -611,17 +672,17 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         glUniform1f(u.ambient, sky ? sky->ambientIntensity : 0.5f);
         glUniform1f(u.shadowStrength, strength);
     }
-    int current = kLitVariantCount - 1;
+    int current = -1;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
 
-    const std::filesystem::path& content = world.assets().contentDir();
     glActiveTexture(GL_TEXTURE0);
-    for (const MeshBatch& batch : batches) {
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+        const MeshBatch& batch = batches[i];
         const Material* mat = batch.material;
-        const int variant = mat && mat->unlit                  ? kUnlit
-                            : shadowed && batch.receiveShadows ? kLitShadowed
-                                                               : kLit;
+        const int variant = batchDraws_[i].variant;
+        if (litPrograms_[variant] == 0)
+            continue;  // its case failed to build (logged once)
         if (variant != current) {
             glUseProgram(litPrograms_[variant]);
             current = variant;
@@ -631,9 +692,7 @@ void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowe
         glUniform3fv(u.emission, 1, glm::value_ptr(emission));
         glm::vec2 scale = mat ? mat->textureScale : glm::vec2(1.0f);
         glUniform2f(u.texScale, scale.x, scale.y);
-        GLuint tex = mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id
-                                                  : textures_->white().id;
-        glBindTexture(GL_TEXTURE_2D, tex);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(batchDraws_[i].texture));
         const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);

@@ -79,7 +79,6 @@ private:
         void* ptr;
         int index;
     };
-    void LookUpUniforms();
     void DrawCamera(Renderer& renderer, const Camera& camera, bool first);
     // Draws the draw list's casters into the shadow map; false when there are none.
     bool RenderShadowMap();
@@ -102,8 +101,15 @@ private:
             lightDir = -1, lightColor = -1, skyTop = -1, skyHorizon = -1, skyBottom = -1,
             ambient = -1, shadowStrength = -1, emission = -1, texScale = -1;
     };
-    // The lit programs: without shadows, with shadows, unlit.
-    enum LitVariant { kLit = 0, kLitShadowed = 1, kUnlit = 2, kLitVariantCount = 3 };
+    // The lit program's cases, as flags: shadow taps, a texture read, one normal per draw
+    // (grounds), no lighting.
+    enum LitVariant { kShadows = 1, kTextured = 2, kFlat = 4, kUnlit = 8, kLitVariantCount = 16 };
+    // The program of a case, built on first use; 0 when it does not build (logged once).
+    std::uint32_t LitProgram(int variant);
+    struct BatchDraw {
+        int texture;
+        int variant;
+    };
     std::vector<MeshBuffers> meshes_;
     MeshDrawList drawList_;
     std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;
@@ -117,10 +123,12 @@ private:
     std::vector<glm::vec4> masks_;
     std::vector<glm::vec3> points_;
     std::vector<glm::mat4> casterClip_;
+    std::vector<BatchDraw> batchDraws_;
     std::vector<BlendedDraw> blended_;
     std::vector<int> blendedOrder_;
     std::vector<char> blendedEmitted_;
     std::uint32_t litPrograms_[kLitVariantCount] = {};
+    bool litFailed_[kLitVariantCount] = {};
     std::uint32_t shadowProgram_ = 0, skyProgram_ = 0, skyVao_ = 0;
     std::uint32_t shadowFbo_ = 0, shadowTexture_ = 0;
     int shadowSize_ = 1024;
