@@ -149,8 +149,9 @@ void main() {
 
 const char* kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 3) in mat4 aModelToLightClip;
-void main() { gl_Position = aModelToLightClip * vec4(aPos, 1.0); }
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
 const char* kShadowFragment = R"(#version 330 core
@@ -405,6 +406,7 @@ bool GlDevice::Init(std::string& error) {
         error = "shadow shader: " + e;
         return false;
     }
+    shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uLightViewProj");
     skyProgram_ = CompileGlProgram(kSkyVertex, kSkyFragment, e);
     if (skyProgram_ == 0) {
         error = "sky shader: " + e;
@@ -558,14 +560,8 @@ void GlDevice::DrawCamera(Renderer& renderer, const Camera& camera, bool first) 
 bool GlDevice::RenderShadowMap() {
     if (!drawList_.hasCasters())
         return false;
-    // Model to light clip space made here once per caster, not in the shader once per vertex.
     const glm::mat4& lightViewProj = drawList_.lightViewProjection();
-    const std::vector<glm::mat4>& models = drawList_.casterModels();
-    if (casterClip_.capacity() < models.capacity())
-        casterClip_.reserve(models.capacity());  // as much room as the list keeps
-    casterClip_.resize(models.size());
-    for (std::size_t i = 0; i < models.size(); ++i) casterClip_[i] = lightViewProj * models[i];
-    UploadStream(casterVbo_, casterClip_);
+    UploadStream(casterVbo_, drawList_.casterModels());
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, shadowSize_, shadowSize_);
@@ -580,6 +576,7 @@ bool GlDevice::RenderShadowMap() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glUseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const MeshBatch& batch : drawList_.casterBatches()) {
         const MeshBuffers& b = meshes_[MeshIndex(batch)];
         glBindVertexArray(b.shadowVao);

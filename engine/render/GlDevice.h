@@ -114,6 +114,7 @@ private:
     MeshDrawList drawList_;
     std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;
     LitUniforms litUniforms_[kLitVariantCount];
+    int shadowViewProj_ = -1;
     // Per-frame lists, kept so that a warm frame allocates nothing.
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> sprites_;
@@ -122,7 +123,6 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<glm::vec4> masks_;
     std::vector<glm::vec3> points_;
-    std::vector<glm::mat4> casterClip_;
     std::vector<BatchDraw> batchDraws_;
     std::vector<BlendedDraw> blended_;
     std::vector<int> blendedOrder_;
