@@ -17,7 +17,7 @@ void Transform::SetLocalPosition(const glm::vec3& p) {
 
 void Transform::SetLocalRotation(const glm::quat& r) {
     localRotation_ = glm::normalize(r);
-    inverseLocalCached_ = false;
+    cached_ &= ~kInverseLocal;
     ++version_;
     WorldPoseChanged();
 }
@@ -34,67 +34,69 @@ void Transform::Touch() {
 
 void Transform::WorldChanged() {
     ++worldVersion_;
-    positionCached_ = rotationCached_ = scaleCached_ = inverseCached_ = false;
-    for (Transform* child : children_) child->WorldChanged();
+    cached_ &= ~(kPosition | kRotation | kScale | kInverse);
+    for (Transform* child = firstChild_; child != nullptr; child = child->nextSibling_)
+        child->WorldChanged();
 }
 
 void Transform::WorldPoseChanged() {
     ++worldVersion_;
-    positionCached_ = rotationCached_ = inverseCached_ = false;
-    for (Transform* child : children_) child->WorldPoseChanged();
+    cached_ &= ~(kPosition | kRotation | kInverse);
+    for (Transform* child = firstChild_; child != nullptr; child = child->nextSibling_)
+        child->WorldPoseChanged();
 }
 
 // The cached values are the same numbers the parent chain gives, only kept.
 glm::vec3 Transform::position() const {
-    if (!positionCached_) {
+    if (!Cached(kPosition)) {
         worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionCached_ = true;
+        cached_ |= kPosition;
     }
     return worldPosition_;
 }
 
 glm::quat Transform::rotation() const {
-    if (!rotationCached_) {
+    if (!Cached(kRotation)) {
         worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        rotationCached_ = true;
+        cached_ |= kRotation;
     }
     return worldRotation_;
 }
 
 const glm::quat& Transform::InverseLocalRotation() const {
-    if (!inverseLocalCached_) {
+    if (!Cached(kInverseLocal)) {
         inverseLocalRotation_ = glm::inverse(localRotation_);
-        inverseLocalCached_ = true;
+        cached_ |= kInverseLocal;
     }
     return inverseLocalRotation_;
 }
 
 const glm::quat& Transform::InverseRotation() const {
-    if (!inverseCached_) {
+    if (!Cached(kInverse)) {
         inverseRotation_ = glm::inverse(rotation());
-        inverseCached_ = true;
+        cached_ |= kInverse;
     }
     return inverseRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    if (!scaleCached_) {
-        const bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+    if (!Cached(kScale)) {
+        bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
         if (parent_ != nullptr) {
             worldScale_ = parent_->lossyScale() * localScale_;
-            uniformChain_ = uniform && parent_->uniformChain_;
+            uniform = uniform && parent_->Cached(kUniformChain);
         } else {
             worldScale_ = localScale_;
-            uniformChain_ = uniform;
         }
-        scaleCached_ = true;
+        cached_ = static_cast<std::uint8_t>((cached_ & ~kUniformChain) | kScale |
+                                            (uniform ? kUniformChain : 0));
     }
     return worldScale_;
 }
 
 bool Transform::UniformScaleChain() const {
     lossyScale();
-    return uniformChain_;
+    return Cached(kUniformChain);
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
@@ -134,7 +136,7 @@ void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
         localPosition_ = worldPosition;
         localRotation_ = glm::normalize(worldRotation);
     }
-    inverseLocalCached_ = false;
+    cached_ &= ~kInverseLocal;
     version_ += 2;
     WorldPoseChanged();
 }
@@ -158,14 +160,14 @@ void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& wo
         localPosition_ = parent_->InverseTransformPoint(worldPosition);
         localRotation_ = glm::normalize(parent_->InverseRotation() * worldRotation);
     }
-    inverseLocalCached_ = false;
+    cached_ &= ~kInverseLocal;
     version_ += 2;
     WorldPoseChanged();
     // Kept as given (a body's rotation is already of unit length): readers of the world pose
     // see the body's own numbers.
     worldPosition_ = worldPosition;
     worldRotation_ = worldRotation;
-    positionCached_ = rotationCached_ = true;
+    cached_ |= kPosition | kRotation;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -178,10 +180,10 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     glm::vec3 worldScale = lossyScale();
     bool wasActive = gameObject_->activeInHierarchy();
     if (parent_ != nullptr)
-        std::erase(parent_->children_, this);
+        parent_->DetachChild(*this);
     parent_ = parent;
     if (parent_ != nullptr)
-        parent_->children_.push_back(this);
+        parent_->AttachChild(*this);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -192,6 +194,23 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     Touch();
     gameObject_->OnParentChanged(wasActive);
+}
+
+void Transform::AttachChild(Transform& child) {
+    children_.push_back(&child);
+    child.nextSibling_ = firstChild_;
+    firstChild_ = &child;
+}
+
+void Transform::DetachChild(Transform& child) {
+    std::erase(children_, &child);
+    for (Transform** link = &firstChild_; *link != nullptr; link = &(*link)->nextSibling_) {
+        if (*link == &child) {
+            *link = child.nextSibling_;
+            break;
+        }
+    }
+    child.nextSibling_ = nullptr;
 }
 
 Transform* Transform::Find(const std::string& path) const {

@@ -14,7 +14,7 @@ class GameObject;
 
 // Position, rotation and scale of one game object relative to its parent, and the hierarchy.
 // Y up, +Z forward, +X right.
-class Transform final : public Object {
+class alignas(64) Transform final : public Object {
 public:
     explicit Transform(GameObject& owner) : gameObject_(&owner) {}
 
@@ -83,26 +83,36 @@ private:
     const glm::quat& InverseLocalRotation() const;
     const glm::quat& InverseRotation() const;
 
-    GameObject* gameObject_;
+    // Cache flags, bits of cached_.
+    static constexpr std::uint8_t kPosition = 1, kRotation = 2, kScale = 4, kUniformChain = 8,
+                                  kInverseLocal = 16, kInverse = 32;
+    bool Cached(std::uint8_t bit) const { return (cached_ & bit) != 0; }
+    void AttachChild(Transform& child);
+    void DetachChild(Transform& child);
+
+    // Laid out for the per-step pose write-back of physics bodies: the first cache line holds
+    // what a move touches in every transform below the moved one (version, cache flags, the
+    // intrusive child links), the second the pose a body writes; the rest is cold. Object's
+    // own fields fill the start of the first line.
+    std::uint64_t worldVersion_ = 0;
+    Transform* firstChild_ = nullptr;  // the same children as children_, in no set order
+    Transform* nextSibling_ = nullptr;
+    std::uint32_t version_ = 0;
+    // World values as the parent chain gives them, computed on first use after a change.
+    mutable std::uint8_t cached_ = kUniformChain;  // kUniformChain is valid with kScale
+
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    std::uint32_t version_ = 0;
-    std::uint64_t worldVersion_ = 0;
-    // World values as the parent chain gives them, computed on first use after a change.
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
+    GameObject* gameObject_;
+    std::vector<Transform*> children_;
+    glm::vec3 localScale_{1.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::quat inverseLocalRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::quat inverseRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool positionCached_ = false;
-    mutable bool rotationCached_ = false;
-    mutable bool scaleCached_ = false;
-    mutable bool uniformChain_ = true;  // valid with scaleCached_
-    mutable bool inverseLocalCached_ = false;
-    mutable bool inverseCached_ = false;
 };
 
 }  // namespace engine

@@ -94,7 +94,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, bool isTemplat
     objects_.push_back(std::move(object));
     if (parent != nullptr) {
         raw->transform_.parent_ = parent;
-        parent->children_.push_back(&raw->transform_);
+        parent->AttachChild(raw->transform_);
     }
     return raw;
 }
@@ -322,7 +322,7 @@ GameObject* World::CloneDormant(const GameObject& original, Transform* parent, b
     }
     root->transform_.parent_ = parent;
     if (parent != nullptr)
-        parent->children_.push_back(&root->transform_);
+        parent->AttachChild(root->transform_);
     root->transform_.WorldChanged();
     root->activeSelf_ = original.activeSelf_;
     return root;
@@ -393,7 +393,7 @@ void World::DestroyImmediate(GameObject* object) {
     subtree.clear();
     CollectSubtree(*object, subtree);
     if (Transform* parent = object->transform_.parent_) {
-        std::erase(parent->children_, &object->transform_);
+        parent->DetachChild(object->transform_);
         object->transform_.parent_ = nullptr;
     }
     for (GameObject* o : subtree) ReleaseObject(*o);
