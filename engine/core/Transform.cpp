@@ -37,13 +37,18 @@ void Transform::WorldChanged() {
     cached_ &= ~(kPosition | kRotation | kScale | kInverse);
     for (Transform* child = firstChild_; child != nullptr; child = child->nextSibling_)
         child->WorldChanged();
+    cached_ |= kSubtreeStale;
 }
 
 void Transform::WorldPoseChanged() {
     ++worldVersion_;
     cached_ &= ~(kPosition | kRotation | kInverse);
+    // Scales stay cached on this path, so a stale subtree stays stale: nothing below to visit.
+    if (Cached(kSubtreeStale))
+        return;
     for (Transform* child = firstChild_; child != nullptr; child = child->nextSibling_)
         child->WorldPoseChanged();
+    cached_ |= kSubtreeStale;
 }
 
 // The cached values are the same numbers the parent chain gives, only kept.
@@ -51,6 +56,7 @@ glm::vec3 Transform::position() const {
     if (!Cached(kPosition)) {
         worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
         cached_ |= kPosition;
+        NoteRead();
     }
     return worldPosition_;
 }
@@ -59,6 +65,7 @@ glm::quat Transform::rotation() const {
     if (!Cached(kRotation)) {
         worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
         cached_ |= kRotation;
+        NoteRead();
     }
     return worldRotation_;
 }
@@ -75,6 +82,7 @@ const glm::quat& Transform::InverseRotation() const {
     if (!Cached(kInverse)) {
         inverseRotation_ = glm::inverse(rotation());
         cached_ |= kInverse;
+        NoteRead();
     }
     return inverseRotation_;
 }
@@ -90,6 +98,7 @@ glm::vec3 Transform::lossyScale() const {
         }
         cached_ = static_cast<std::uint8_t>((cached_ & ~kUniformChain) | kScale |
                                             (uniform ? kUniformChain : 0));
+        NoteRead();
     }
     return worldScale_;
 }
@@ -168,6 +177,7 @@ void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& wo
     worldPosition_ = worldPosition;
     worldRotation_ = worldRotation;
     cached_ |= kPosition | kRotation;
+    NoteRead();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -200,6 +210,9 @@ void Transform::AttachChild(Transform& child) {
     children_.push_back(&child);
     child.nextSibling_ = firstChild_;
     firstChild_ = &child;
+    // What comes in may hold values that were read: moves above must reach it.
+    cached_ &= ~kSubtreeStale;
+    NoteRead();
 }
 
 void Transform::DetachChild(Transform& child) {

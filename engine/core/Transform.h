@@ -66,7 +66,10 @@ public:
     std::uint32_t version() const { return version_; }
     // Changes whenever this transform's world pose or scale may have changed: its own local
     // values, any ancestor's, or its parent. Lets systems notice moves without walking up.
-    std::uint64_t worldVersion() const { return worldVersion_; }
+    std::uint64_t worldVersion() const {
+        NoteRead();
+        return worldVersion_;
+    }
 
 private:
     friend class GameObject;
@@ -86,7 +89,17 @@ private:
     // Cache flags, bits of cached_.
     static constexpr std::uint8_t kPosition = 1, kRotation = 2, kScale = 4, kUniformChain = 8,
                                   kInverseLocal = 16, kInverse = 32;
+    // Every transform below this one has had its world values dropped and its world version
+    // changed since anyone last read them: a move need not visit them again. Set on an ancestor
+    // implies set on every transform between it and its descendants.
+    static constexpr std::uint8_t kSubtreeStale = 64;
     bool Cached(std::uint8_t bit) const { return (cached_ & bit) != 0; }
+    // A world value or version of this transform was read or cached: the next move above it
+    // must reach it.
+    void NoteRead() const {
+        for (Transform* p = parent_; p != nullptr && p->Cached(kSubtreeStale); p = p->parent_)
+            p->cached_ &= ~kSubtreeStale;
+    }
     void AttachChild(Transform& child);
     void DetachChild(Transform& child);
 

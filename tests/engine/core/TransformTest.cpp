@@ -95,5 +95,82 @@ TEST(TransformTest, WorldScaleFollowsScaleChangesAboveAfterMoves) {
     ExpectVec(root->transform().TransformPoint(child->transform().localPosition()), {4, 1, 0});
 }
 
+// Moves skip the parts of the tree nobody read since the last move; whatever is read in between,
+// at any depth and in any order, every world value agrees with the uncached matrix, and a world
+// version read before a move above differs after it.
+TEST(TransformTest, WorldValuesAndVersionsFollowMovesWhateverWasReadInBetween) {
+    std::unique_ptr<engine::World> world = MakeWorld();
+    const char* names[] = {"Root", "Hips", "Mesh", "Spine", "Head", "Hat"};
+    const int parents[] = {-1, 0, 1, 0, 3, 4};
+    std::vector<Transform*> t;
+    for (int i = 0; i < 6; ++i) {
+        t.push_back(&world->CreateGameObject(names[i])->transform());
+        if (parents[i] >= 0)
+            t[i]->SetParent(t[parents[i]], false);
+        t[i]->SetLocalPosition({0.1f * i, 0.3f, -0.2f * i});
+    }
+    std::vector<std::uint64_t> seen(t.size(), 0);
+    std::vector<bool> movedSinceSeen(t.size(), false);
+    auto movedBelow = [&](int moved) {
+        for (std::size_t k = 0; k < t.size(); ++k)
+            if (t[k]->IsChildOf(*t[moved]))
+                movedSinceSeen[k] = true;
+    };
+    std::uint32_t state = 12345;
+    auto next = [&state](int n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+    };
+    // Mostly moves and version reads, so that moves often meet a subtree left unread.
+    const int ops[] = {0, 0, 1, 1, 2, 3, 4, 4, 4, 5};
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        const int i = next(6);
+        const float f = 0.01f * static_cast<float>(step % 200);
+        switch (ops[next(10)]) {
+            case 0:
+                t[i]->SetLocalPosition({f, 1.0f - f, 0.5f});
+                movedBelow(i);
+                break;
+            case 1:
+                t[i]->SetWorldPose({f, 0.5f, -f}, engine::Euler(10.0f * i, f * 30.0f, 5.0f));
+                movedBelow(i);
+                break;
+            case 2:
+                if (i == 2 || i == 5) {
+                    t[i]->SetLocalScale({1.0f + f, 1.0f, 1.0f});
+                    movedBelow(i);
+                }
+                break;
+            case 3:
+                // Reparent a leaf between two branches, keeping its world pose.
+                t[5]->SetParent(t[5]->parent() == t[4] ? t[2] : t[4]);
+                movedBelow(5);
+                break;
+            case 4: {
+                const std::uint64_t v = t[i]->worldVersion();
+                if (movedSinceSeen[i])
+                    EXPECT_NE(v, seen[i]) << names[i];
+                seen[i] = v;
+                movedSinceSeen[i] = false;
+                break;
+            }
+            default: {
+                const glm::mat4 m = t[i]->localToWorldMatrix();
+                ExpectVec(t[i]->position(), glm::vec3(m[3]), 1e-4f);
+                glm::quat rotation = t[i]->localRotation();
+                for (const Transform* p = t[i]->parent(); p != nullptr; p = p->parent())
+                    rotation = p->localRotation() * rotation;
+                ExpectSameRotation(t[i]->rotation(), rotation);
+                glm::vec3 scale = t[i]->localScale();
+                for (const Transform* p = t[i]->parent(); p != nullptr; p = p->parent())
+                    scale *= p->localScale();
+                ExpectVec(t[i]->lossyScale(), scale);
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace core_test
