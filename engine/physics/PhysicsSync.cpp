@@ -16,6 +16,15 @@ using bullet::ToBt;
 using bullet::ToGlm;
 using bullet::ToPose;
 
+namespace {
+
+// The per-step loops over the body table fetch the transforms and bodies of the entries this
+// far ahead: with hundreds of fighters those are out of the caches, and the table says where
+// they are long before each is needed.
+constexpr std::size_t kPrefetchAhead = 8;
+
+}  // namespace
+
 void PhysicsWorld::Teleport(Rigidbody& rb, const glm::vec3& position, const glm::quat& rotation,
                             bool updateAabb) {
     btRigidBody* b = rb.body_;
@@ -46,6 +55,12 @@ void PhysicsWorld::PushTransforms(bool forQuery) {
     auto& table = impl_->sync;
     for (std::size_t i = 0; i < table.size(); ++i) {
         BodySync& sync = table[i];
+        if (i + kPrefetchAhead < table.size()) {
+            const BodySync& ahead = table[i + kPrefetchAhead];
+            __builtin_prefetch(ahead.transform);  // its world version
+            if (ahead.body != nullptr && !forQuery)
+                __builtin_prefetch(&ahead.body->getLinearVelocity());
+        }
         btRigidBody* b = sync.body;
         if (b == nullptr)
             continue;
@@ -126,7 +141,15 @@ void PhysicsWorld::ApplyMoves() {
 }
 
 void PhysicsWorld::PullPoses() {
-    for (BodySync& sync : impl_->sync) {
+    auto& table = impl_->sync;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        BodySync& sync = table[i];
+        if (i + kPrefetchAhead < table.size()) {
+            // Both lines of the transform a pose goes into.
+            const char* ahead = reinterpret_cast<const char*>(table[i + kPrefetchAhead].transform);
+            __builtin_prefetch(ahead, 1);
+            __builtin_prefetch(ahead + 64, 1);
+        }
         btRigidBody* b = sync.body;
         if (b == nullptr)
             continue;
