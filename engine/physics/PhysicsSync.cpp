@@ -53,17 +53,10 @@ void PhysicsWorld::PushTransforms(bool forQuery) {
     const bool checkLayers = layerChanges != impl_->layerChangesSeen;
     impl_->layerChangesSeen = layerChanges;
     auto& table = impl_->sync;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        BodySync& sync = table[i];
-        if (i + kPrefetchAhead < table.size()) {
-            const BodySync& ahead = table[i + kPrefetchAhead];
-            __builtin_prefetch(ahead.transform);  // its world version
-            if (ahead.body != nullptr && !forQuery)
-                __builtin_prefetch(&ahead.body->getLinearVelocity());
-        }
+    auto push = [&](BodySync& sync) {
         btRigidBody* b = sync.body;
         if (b == nullptr)
-            continue;
+            return;
         Rigidbody& rb = *sync.owner;
         if (checkLayers && rb.gameObject().layer() != rb.layer_)
             ApplyBodyFilter(rb);
@@ -72,20 +65,32 @@ void PhysicsWorld::PushTransforms(bool forQuery) {
         const Transform& t = *sync.transform;
         const std::uint64_t signature = t.worldVersion();
         if (signature == sync.signature)
-            continue;
+            return;
         sync.signature = signature;
         const glm::vec3 scale = t.lossyScale();
         if (ScaleDiffers(scale, rb.syncedScale_)) {
             // New shape sizes; the rebuild places the body at the transform's pose.
             MarkBodyDirty(rb, true);
-            continue;
+            return;
         }
         const glm::vec3 position = t.position();
         const glm::quat rotation = t.rotation();
         if (!PoseDiffers(position, rotation, sync.syncedPosition, sync.syncedRotation))
-            continue;
+            return;
         Teleport(rb, position, rotation, forQuery);
+    };
+    // The loop is split so that the entries with one ahead pay no bounds check for it.
+    const std::size_t count = table.size();
+    const std::size_t withAhead = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
+    std::size_t i = 0;
+    for (; i < withAhead; ++i) {
+        const BodySync& ahead = table[i + kPrefetchAhead];
+        __builtin_prefetch(ahead.transform);  // its world version
+        if (!forQuery && ahead.body != nullptr)
+            __builtin_prefetch(&ahead.body->getLinearVelocity());
+        push(table[i]);
     }
+    for (; i < count; ++i) push(table[i]);
     for (std::size_t i = 0; i < standalone_.size(); ++i) {
         Collider& c = *standalone_[i];
         if (checkLayers && c.gameObject().layer() != c.layer_)
@@ -142,24 +147,17 @@ void PhysicsWorld::ApplyMoves() {
 
 void PhysicsWorld::PullPoses() {
     auto& table = impl_->sync;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        BodySync& sync = table[i];
-        if (i + kPrefetchAhead < table.size()) {
-            // Both lines of the transform a pose goes into.
-            const char* ahead = reinterpret_cast<const char*>(table[i + kPrefetchAhead].transform);
-            __builtin_prefetch(ahead, 1);
-            __builtin_prefetch(ahead + 64, 1);
-        }
+    auto pull = [](BodySync& sync) {
         btRigidBody* b = sync.body;
         if (b == nullptr)
-            continue;
+            return;
         if (sync.kinematic) {
             if (!sync.kinematicMoved)
-                continue;
+                return;
             sync.kinematicMoved = false;
         } else if (!b->isActive()) {
             if (sync.sleepPulled)
-                continue;
+                return;
             sync.sleepPulled = true;
         } else {
             sync.sleepPulled = false;
@@ -172,7 +170,18 @@ void PhysicsWorld::PullPoses() {
         sync.syncedPosition = pose.position;
         sync.syncedRotation = pose.rotation;
         sync.signature = t.worldVersion();
+    };
+    const std::size_t count = table.size();
+    const std::size_t withAhead = count > kPrefetchAhead ? count - kPrefetchAhead : 0;
+    std::size_t i = 0;
+    for (; i < withAhead; ++i) {
+        // Both lines of the transform a pose goes into.
+        const char* ahead = reinterpret_cast<const char*>(table[i + kPrefetchAhead].transform);
+        __builtin_prefetch(ahead, 1);
+        __builtin_prefetch(ahead + 64, 1);
+        pull(table[i]);
     }
+    for (; i < count; ++i) pull(table[i]);
 }
 
 }  // namespace engine
