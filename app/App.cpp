@@ -46,17 +46,6 @@ namespace {
 constexpr const char* kMainScene = "scenes/main.json";
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 
-bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
-    std::vector<std::uint8_t> pixels;
-    engine::GlDevice::ReadPixels(size, pixels);
-    std::string error;
-    if (!engine::WritePng(file.string(), size, pixels, error)) {
-        std::cerr << "ragmerge: " << error << "\n";
-        return false;
-    }
-    return true;
-}
-
 // The last frame of a headless run, compressed and written on a thread of its own while the
 // world and the GL driver are taken down (each costs about as long as the other).
 class ScreenshotWriter {
@@ -90,6 +79,12 @@ private:
     std::string error_;
     bool ok_ = true;
 };
+
+bool SaveScreenshot(const std::filesystem::path& file, glm::ivec2 size) {
+    ScreenshotWriter writer;
+    writer.Start(file, size);
+    return writer.Finish();
+}
 
 std::optional<glm::ivec2> RequestedSize(const engine::AppOptions& options) {
     if (!options.size)

@@ -264,13 +264,7 @@ const GlUiPainter::CachedLabel* GlUiPainter::LabelLayout(World& world, RichTextL
     if (textChanged) {
         c.text = label.text;
         c.fontSize = label.fontSize;
-        // Untagged elements take the base colour, tagged ones keep theirs (times its alpha, 1
-        // here) whatever the base: parsed on two bases, those that differ are the untagged.
         ParseRichText(label.text, Color(1, 1, 1, 1), label.fontSize, c.parsed);
-        ParseRichText(label.text, Color(0, 0, 0, 1), label.fontSize, c.scratch);
-        c.fromBase.resize(c.parsed.size());
-        for (std::size_t i = 0; i < c.parsed.size(); ++i)
-            c.fromBase[i] = c.parsed[i].color != c.scratch[i].color;
     }
     if (c.face == nullptr)
         return nullptr;

@@ -54,17 +54,16 @@ private:
         TextAlignment alignment{};
         FontFace* face = nullptr;
         Ref<SpriteSheet> sheet;
-        // Parsed on opaque white: an element takes the label's colour where fromBase is set,
+        // Parsed on opaque white: an element takes the label's colour where no tag set one,
         // else its own, faded by the label's alpha (as the parser does with a real colour).
-        std::vector<RichTextElement> parsed, scratch;
-        std::vector<char> fromBase;
+        std::vector<RichTextElement> parsed;
         TextLayoutSettings settings;
         TextLayoutResult layout;
 
         // Element i of the layout as drawn for a label of colour `base`.
         Color ColorOf(std::size_t i, const Color& base) const {
-            const Color& own = layout.elements[i].element.color;
-            return fromBase[i] ? base : own.WithAlpha(own.a * base.a);
+            const RichTextElement& e = layout.elements[i].element;
+            return e.baseColor ? base : e.color.WithAlpha(e.color.a * base.a);
         }
     };
     // Entries of destroyed labels are dropped this often (in frames).

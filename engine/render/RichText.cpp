@@ -111,6 +111,7 @@ void ParseRichText(std::string_view text, const Color& baseColor, float baseSize
                 e.codepoint = cp;
             }
             e.color = colors.back();
+            e.baseColor = colors.size() == 1;
             e.size = sizes.back();
             out.push_back(e);
         }

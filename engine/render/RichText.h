@@ -16,6 +16,8 @@ struct RichTextElement {
     char32_t codepoint = 0;
     int spriteIndex = -1;
     Color color = Color::White();
+    // Set where no colour tag applies: the element is drawn in the label's colour.
+    bool baseColor = false;
     // Font size in the label's units.
     float size = 0.0f;
 };

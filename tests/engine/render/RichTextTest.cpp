@@ -79,6 +79,9 @@ TEST(RichText, ColourAndSizeApplyUntilClosedAndNest) {
     EXPECT_NEAR(e[1].color.a, 0.5f * 128.0f / 255.0f, 1e-5f);
     EXPECT_EQ(e[2].color, Color(1, 1, 1, 0.5f));
     EXPECT_EQ(e[3].size, 10.0f);
+    // Only the untagged ones follow the label's colour when it changes.
+    EXPECT_TRUE(e[0].baseColor && e[2].baseColor && e[3].baseColor);
+    EXPECT_FALSE(e[1].baseColor);
 }
 
 TEST(RichText, Utf8IsDecodedAndBrokenBytesBecomeReplacements) {
