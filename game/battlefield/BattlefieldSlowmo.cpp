@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/core/GameData.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattlefieldSlowmo)
 

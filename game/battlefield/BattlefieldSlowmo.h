@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/UIState.h"
 
 class BattlefieldArea;
 

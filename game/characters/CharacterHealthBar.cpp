@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/MathUtil.h"
 #include "game/combat/Health.h"
-#include "game/flow/ui_camera/CameraBrain.h"
+#include "game/phases/camera/CameraBrain.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterHealthBar)
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/MathUtil.h"
-#include "game/flow/ui_camera/CameraBrain.h"
+#include "game/phases/camera/CameraBrain.h"
 
 RAGMERGE_REGISTER_COMPONENT(EffectDynamicLookAtCameraAction)
 

@@ -10,9 +10,9 @@
 #include "game/core/MoneyService.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/PartyManager.h"
-#include "game/flow/ui_camera/CameraBrain.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/camera/CameraBrain.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(LevelMaster)
 

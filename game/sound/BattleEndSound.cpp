@@ -4,7 +4,7 @@
 #include "engine/core/Fields.h"
 #include "game/core/GameData.h"
 #include "game/core/SoundHolder.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleEndSound)
 

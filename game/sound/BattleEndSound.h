@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/UIState.h"
 
 // The end-of-battle sound: on a win or a loss a first sound, then, after a share of its length
 // in game time, a second one. In capture mode the first sound is the creative variant.

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/UIState.h"
 
 namespace engine {
 class GameObject;

@@ -15,7 +15,7 @@
 #include "game/characters/Character.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/tools/Autoplayer.h"
 #include "game/ui/CurrentBattle.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(UICreative)
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RichTextLabel.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 namespace Orlath::UI::Elements {
 

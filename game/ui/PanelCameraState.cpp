@@ -2,8 +2,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/main/Panel.h"
 
 RAGMERGE_REGISTER_COMPONENT(PanelCameraState)
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/flow/ui_camera/CameraState.h"
+#include "game/phases/camera/CameraState.h"
 
 namespace Orlath::UI::Main {
 class Panel;

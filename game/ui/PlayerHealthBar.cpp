@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 namespace Orlath::UI::Elements {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/ui/Slider.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/UIState.h"
 
 namespace Orlath::UI::Elements {
 

@@ -9,7 +9,7 @@
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
 #include "game/flow/CurrentLevel.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/PlayerHealthBar.h"
 
 RAGMERGE_REGISTER_COMPONENT(PlayerTeamHealth)

@@ -17,8 +17,8 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/PartyManager.h"
-#include "game/flow/ui_camera/CameraBrain.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/camera/CameraBrain.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/UIAddCharacterButton.h"
 #include "game/ui/UIStartPanel.h"
 

@@ -10,7 +10,7 @@
 #include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIBattleControls)
 

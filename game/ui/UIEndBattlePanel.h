@@ -5,7 +5,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "game/effects/EffectDynamic.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 class BattleMaster;
 class Character;

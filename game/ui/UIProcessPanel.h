@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
 #include "game/effects/EffectInfoDynamic.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 class BattleMaster;
 class BattlefieldArea;

@@ -19,7 +19,7 @@
 #include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/UIButtonAnimation.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)

@@ -5,7 +5,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 namespace engine {
 class Camera;

@@ -11,7 +11,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 
 RAGMERGE_REGISTER_COMPONENT(UITapHint)

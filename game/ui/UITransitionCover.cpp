@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
-#include "game/flow/ui_camera/LevelTransitionEffect.h"
+#include "game/phases/camera/LevelTransitionEffect.h"
 
 RAGMERGE_REGISTER_COMPONENT(UITransitionCover)
 

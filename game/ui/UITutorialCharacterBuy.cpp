@@ -14,7 +14,7 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/TutorialSteps.h"
 #include "game/ui/UIAddCharacterButton.h"

@@ -17,7 +17,7 @@
 #include "game/core/GameData.h"
 #include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/TutorialSteps.h"
 #include "game/ui/UIAddCharacterButton.h"

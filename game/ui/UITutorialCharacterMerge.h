@@ -6,7 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/tween/Sequence.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/UIState.h"
 
 namespace engine {
 class CanvasGroup;

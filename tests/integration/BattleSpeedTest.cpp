@@ -19,7 +19,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"

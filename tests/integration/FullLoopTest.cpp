@@ -20,7 +20,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/tools/Autoplayer.h"
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"

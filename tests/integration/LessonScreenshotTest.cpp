@@ -18,7 +18,7 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCellTiles.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/LevelTitle.h"
 #include "game/ui/UIStartPanel.h"

@@ -15,7 +15,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/UIButton.h"
 #include "game/flow/BattleMaster.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/tools/Autoplayer.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/UIEndBattlePanel.h"

@@ -6,10 +6,10 @@
 
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/flow/FlowTestSupport.h"
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/flow/FlowTestSupport.h"
+#include "game/phases/main/UIManager.h"
 
 namespace {
 

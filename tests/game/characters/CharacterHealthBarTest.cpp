@@ -6,7 +6,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/Health.h"
-#include "game/flow/ui_camera/CameraBrain.h"
+#include "game/phases/camera/CameraBrain.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "engine/camera/CameraBlendBrain.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
-#include "game/flow/BattleMaster.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/ui_camera/CameraBrain.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/flow/BattleMaster.h"
+#include "game/phases/camera/CameraBrain.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/main/UIManager.h"
 
 namespace {
 

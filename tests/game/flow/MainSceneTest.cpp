@@ -10,10 +10,10 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/flow/ui_camera/CameraBrain.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_camera/LevelTransitionEffect.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/camera/CameraBrain.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/camera/LevelTransitionEffect.h"
+#include "game/phases/main/UIManager.h"
 #include "support/HumanInput.h"
 
 namespace {

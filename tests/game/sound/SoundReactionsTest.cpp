@@ -6,7 +6,7 @@
 #include "game/combat/Health.h"
 #include "game/core/GameData.h"
 #include "game/core/UIButton.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/sound/BattleEndSound.h"
 #include "game/sound/BattleMoverSound.h"
 #include "game/sound/CharacterHitSound.h"

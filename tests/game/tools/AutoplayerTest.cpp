@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "support/MainSceneFixture.h"
 

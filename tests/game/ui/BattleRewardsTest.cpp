@@ -19,7 +19,7 @@
 #include "game/core/SoundHolder.h"
 #include "game/effects/EffectInfoDynamic.h"
 #include "game/flow/BattleMaster.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/MoneyAnimation.h"
 #include "game/ui/PlayerHealthBar.h"

@@ -9,7 +9,7 @@
 #include "game/core/LevelManager.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/FlowUiSupport.h"
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "game/core/UIButton.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"

@@ -1,4 +1,4 @@
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/flow/ui_camera/CameraSystem.h"
+#include "game/phases/camera/CameraSystem.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraBlendBrain.h"
 #include "game/flow/FlowTestSupport.h"
-#include "game/flow/ui_camera/CameraBrain.h"
-#include "game/flow/ui_camera/ResolutionHandler.h"
-#include "game/flow/ui_camera/VirtualCameraResolutionHandler.h"
+#include "game/phases/camera/CameraBrain.h"
+#include "game/phases/camera/ResolutionHandler.h"
+#include "game/phases/camera/VirtualCameraResolutionHandler.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/flow/ui_camera/CameraBrain.h"
+#include "game/phases/camera/CameraBrain.h"
 
 #include "engine/core/Fields.h"
 

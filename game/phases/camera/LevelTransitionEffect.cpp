@@ -1,4 +1,4 @@
-#include "game/flow/ui_camera/LevelTransitionEffect.h"
+#include "game/phases/camera/LevelTransitionEffect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/flow/ui_main/Panel.h"
-#include "game/flow/ui_main/UIState.h"
+#include "game/phases/main/Panel.h"
+#include "game/phases/main/UIState.h"
 
 namespace Orlath::UI::Main {
 

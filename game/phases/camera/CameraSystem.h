@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/flow/ui_camera/CameraState.h"
+#include "game/phases/camera/CameraState.h"
 
 namespace Orlath::UI::Camera {
 

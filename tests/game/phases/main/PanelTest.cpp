@@ -1,4 +1,4 @@
-#include "game/flow/ui_main/Panel.h"
+#include "game/phases/main/Panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/main/UIManager.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

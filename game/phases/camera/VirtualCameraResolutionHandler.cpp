@@ -1,7 +1,7 @@
-#include "game/flow/ui_camera/VirtualCameraResolutionHandler.h"
+#include "game/phases/camera/VirtualCameraResolutionHandler.h"
 
 #include "engine/core/World.h"
-#include "game/flow/ui_camera/ResolutionFieldOfView.h"
+#include "game/phases/camera/ResolutionFieldOfView.h"
 
 namespace Orlath::UI::Camera {
 

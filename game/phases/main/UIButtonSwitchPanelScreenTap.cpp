@@ -1,4 +1,4 @@
-#include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
+#include "game/phases/main/UIButtonSwitchPanelScreenTap.h"
 
 #include "engine/core/GameObject.h"
 

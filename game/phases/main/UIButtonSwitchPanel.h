@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Fields.h"
-#include "game/flow/ui_camera/CameraState.h"
-#include "game/flow/ui_main/UIState.h"
 #include "game/core/UIButton.h"
+#include "game/phases/camera/CameraState.h"
+#include "game/phases/main/UIState.h"
 
 namespace Orlath::UI::Elements {
 

@@ -1,4 +1,4 @@
-#include "game/flow/ui_main/UIButtonSwitchPanel.h"
+#include "game/phases/main/UIButtonSwitchPanel.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,14 +6,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/InputDriver.h"
+#include "game/core/InputController.h"
+#include "game/core/LevelManager.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/FlowUiSupport.h"
-#include "game/core/LevelManager.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_camera/LevelTransitionEffect.h"
-#include "game/flow/ui_main/UIButtonSwitchPanelScreenTap.h"
-#include "game/flow/ui_main/UIManager.h"
-#include "game/core/InputController.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/camera/LevelTransitionEffect.h"
+#include "game/phases/main/UIButtonSwitchPanelScreenTap.h"
+#include "game/phases/main/UIManager.h"
 
 namespace {
 

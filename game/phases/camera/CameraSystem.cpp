@@ -1,4 +1,4 @@
-#include "game/flow/ui_camera/CameraSystem.h"
+#include "game/phases/camera/CameraSystem.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/flow/ui_camera/ResolutionFieldOfView.h"
+#include "game/phases/camera/ResolutionFieldOfView.h"
 
 namespace Orlath::UI::Camera {
 

@@ -1,11 +1,11 @@
-#include "game/flow/ui_main/UIButtonSwitchPanel.h"
+#include "game/phases/main/UIButtonSwitchPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
 #include "game/core/LevelManager.h"
-#include "game/flow/ui_camera/CameraSystem.h"
-#include "game/flow/ui_camera/LevelTransitionEffect.h"
-#include "game/flow/ui_main/UIManager.h"
+#include "game/phases/camera/CameraSystem.h"
+#include "game/phases/camera/LevelTransitionEffect.h"
+#include "game/phases/main/UIManager.h"
 
 namespace Orlath::UI::Elements {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/flow/ui_main/UIButtonSwitchPanel.h"
 #include "game/core/InputController.h"
+#include "game/phases/main/UIButtonSwitchPanel.h"
 
 namespace Orlath::UI::Elements {
 
