@@ -8,8 +8,8 @@
 #include "engine/math/PerlinNoise.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/core/ScreenShakeSetting.h"
 #include "game/effects/EffectDynamic.h"
+#include "game/settings/ScreenShakeSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(KillFeedback)
 

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "game/core/GameData.h"
-#include "game/core/SoundHolder.h"
 #include "game/phases/main/UIManager.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleEndSound)
 

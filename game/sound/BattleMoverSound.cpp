@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMoverSound)
 

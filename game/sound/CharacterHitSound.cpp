@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/Health.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterHitSound)
 

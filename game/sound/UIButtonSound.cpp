@@ -2,8 +2,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/core/SoundHolder.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIButtonSound)
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 #include "game/weapons/Weapon.h"
 
 RAGMERGE_REGISTER_COMPONENT(WeaponSound)

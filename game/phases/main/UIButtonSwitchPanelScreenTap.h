@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/InputController.h"
+#include "game/controls/InputController.h"
 #include "game/phases/main/UIButtonSwitchPanel.h"
 
 namespace Orlath::UI::Elements {

@@ -1,4 +1,4 @@
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
