@@ -18,15 +18,8 @@ void BattleEndSound::Fields(engine::FieldVisitor& v) {
 }
 
 void BattleEndSound::Start() {
-    if (UIManager* manager = UIManager::Default()) {
-        manager->OnStateChanged.Add(this, &BattleEndSound::OnStateChanged);
-        subscribed_ = true;
-    }
-}
-
-void BattleEndSound::OnDestroy() {
-    if (subscribed_ && UIManager::Default() != nullptr)
-        UIManager::Default()->OnStateChanged.Remove(this, &BattleEndSound::OnStateChanged);
+    if (UIManager* manager = UIManager::Default())
+        stateChanged_ = manager->OnStateChanged.Connect(this, &BattleEndSound::OnStateChanged);
 }
 
 void BattleEndSound::OnStateChanged(UIState, UIState to) {

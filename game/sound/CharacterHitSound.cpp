@@ -15,15 +15,8 @@ void CharacterHitSound::Fields(engine::FieldVisitor& v) {
 void CharacterHitSound::Awake() {
     health = GetComponent<Health>();
     if (health) {
-        health->OnHurt.Add(this, &CharacterHitSound::OnHit);
-        health->OnDeath.Add(this, &CharacterHitSound::OnHit);
-    }
-}
-
-void CharacterHitSound::OnDestroy() {
-    if (health) {
-        health->OnHurt.Remove(this, &CharacterHitSound::OnHit);
-        health->OnDeath.Remove(this, &CharacterHitSound::OnHit);
+        healthEvents_ += health->OnHurt.Connect(this, &CharacterHitSound::OnHit);
+        healthEvents_ += health->OnDeath.Connect(this, &CharacterHitSound::OnHit);
     }
 }
 

@@ -17,15 +17,8 @@ void UIButtonSound::Awake() {
     button = GetComponent<UIButton>();
     if (!button)
         return;
-    button->OnClickAction.Add(this, &UIButtonSound::OnClickAction);
-    button->OnBlockedClick.Add(this, &UIButtonSound::OnBlockedClick);
-}
-
-void UIButtonSound::OnDestroy() {
-    if (!button)
-        return;
-    button->OnClickAction.Remove(this, &UIButtonSound::OnClickAction);
-    button->OnBlockedClick.Remove(this, &UIButtonSound::OnBlockedClick);
+    buttonEvents_ += button->OnClickAction.Connect(this, &UIButtonSound::OnClickAction);
+    buttonEvents_ += button->OnBlockedClick.Connect(this, &UIButtonSound::OnBlockedClick);
 }
 
 void UIButtonSound::OnClickAction() {

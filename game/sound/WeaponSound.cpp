@@ -15,12 +15,7 @@ void WeaponSound::Fields(engine::FieldVisitor& v) {
 void WeaponSound::Awake() {
     weapon = GetComponent<Weapon>();
     if (weapon)
-        weapon->OnShoot.Add(this, &WeaponSound::OnShoot);
-}
-
-void WeaponSound::OnDestroy() {
-    if (weapon)
-        weapon->OnShoot.Remove(this, &WeaponSound::OnShoot);
+        shot_ = weapon->OnShoot.Connect(this, &WeaponSound::OnShoot);
 }
 
 void WeaponSound::OnShoot() {
