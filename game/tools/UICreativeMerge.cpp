@@ -56,19 +56,11 @@ void UICreativeMerge::Start() {
     if (!FlagOn())
         return;
     cam = engine::Camera::main(world());
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelLoaded.Add(this, &UICreativeMerge::OnLevelLoaded);
-        subscribed_ = true;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelLoaded_ = levels->OnLevelLoaded.Connect(this, &UICreativeMerge::OnLevelLoaded);
     RefreshLevel();
     if (panel)
         panel->SetIsActive(false);
-}
-
-void UICreativeMerge::OnDestroy() {
-    if (subscribed_ && LevelManager::Default())
-        LevelManager::Default()->OnLevelLoaded.Remove(this, &UICreativeMerge::OnLevelLoaded);
-    subscribed_ = false;
 }
 
 void UICreativeMerge::OnLevelLoaded() {
