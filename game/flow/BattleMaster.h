@@ -26,7 +26,6 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
     int GetBattlefieldCount() const { return static_cast<int>(battlefields.size()); }
     // Null when out of range.
@@ -41,7 +40,7 @@ private:
     void OnLevelLoaded();
     void OnCharacterDeath(Character* character, DamageStruct ds);
 
-    std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    engine::ScopedConnections areaEvents_;
     // Reused across calls: fighters ask for new targets every few frames.
     std::vector<Character*> candidates_;
 };

@@ -31,16 +31,9 @@ void LevelMaster::Awake() {
     mover = GetComponent<::BattleMover>();
     if (mover)
         mover->area = PlayerBattlefield();
-    if (battleMaster) {
-        subscribed_ = battleMaster;
-        battleMaster->OnBattleFinished.Add(this, &LevelMaster::OnBattleFinished);
-    }
-}
-
-void LevelMaster::OnDestroy() {
-    if (::BattleMaster* master = subscribed_.Get())
-        master->OnBattleFinished.Remove(this, &LevelMaster::OnBattleFinished);
-    subscribed_.Reset();
+    if (battleMaster)
+        battleFinished_ =
+            battleMaster->OnBattleFinished.Connect(this, &LevelMaster::OnBattleFinished);
 }
 
 BattlefieldArea* LevelMaster::PlayerBattlefield() const {

@@ -48,22 +48,13 @@ bool ParseCellIndex(std::string_view text, int& id) {
 void PartyManager::Awake() {
     default_ = this;
     if (LevelManager* levels = LevelManager::Default()) {
-        levels_ = levels;
-        levels->OnLevelLoaded.Add(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Add(this, &PartyManager::OnLevelStarted);
+        levelEvents_ += levels->OnLevelLoaded.Connect(this, &PartyManager::OnLevelLoaded);
+        levelEvents_ += levels->OnLevelStarted.Connect(this, &PartyManager::OnLevelStarted);
     }
 }
 
 void PartyManager::Start() {
     LoadParty(CurrentPlayerBattlefield());
-}
-
-void PartyManager::OnDestroy() {
-    if (LevelManager* levels = levels_.Get()) {
-        levels->OnLevelLoaded.Remove(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Remove(this, &PartyManager::OnLevelStarted);
-    }
-    levels_.Reset();
 }
 
 void PartyManager::OnLevelLoaded() {

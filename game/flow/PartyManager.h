@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 class BattlefieldArea;
@@ -22,7 +23,6 @@ public:
     void Awake() override;
     // Loads the party into the level placed at start-up.
     void Start() override;
-    void OnDestroy() override;
 
     // Stored counts are read within [0, kMaxBuyCount] and saturate there.
     static constexpr int kMaxBuyCount = 1'000'000;
@@ -48,7 +48,7 @@ private:
     void OnLevelStarted();
     static BattlefieldArea* CurrentPlayerBattlefield();
 
-    engine::Ref<class LevelManager> levels_;
+    engine::ScopedConnections levelEvents_;
 
     static inline engine::Ref<PartyManager> default_;
 };
