@@ -45,19 +45,16 @@ void UIStartPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void UIStartPanel::Awake() {
-    if (InputController* input = InputController::Default()) {
-        input->PointerDown.Add(this, &UIStartPanel::PointerDown);
-        subscribedToInput_ = true;
-    }
+    if (InputController* input = InputController::Default())
+        pointerDown_ = input->PointerDown.Connect(this, &UIStartPanel::PointerDown);
 }
 
 void UIStartPanel::Start() {
     Panel::Start();
     // A scene that creates the input controller after this panel still gets its touches.
-    if (!subscribedToInput_ && InputController::Default()) {
-        InputController::Default()->PointerDown.Add(this, &UIStartPanel::PointerDown);
-        subscribedToInput_ = true;
-    }
+    if (!pointerDown_.connected())
+        if (InputController* input = InputController::Default())
+            pointerDown_ = input->PointerDown.Connect(this, &UIStartPanel::PointerDown);
     cam = engine::Camera::main(world());
     if (addButton)
         addButtonRestScale_ = addButton->transform().localScale();
@@ -65,19 +62,15 @@ void UIStartPanel::Start() {
         startButton->ReplaceListener([this] { OnStartButtonClick(); });
     if (addButton)
         addButton->ReplaceListener([this] { OnSpawnButtonClick(); });
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelLoaded.Add(this, &UIStartPanel::OnLevelLoaded);
-        subscribedToLevels_ = true;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelLoaded_ = levels->OnLevelLoaded.Connect(this, &UIStartPanel::OnLevelLoaded);
     // The level placed before this panel's first frame counts as loaded.
     RefreshLevel();
 }
 
 void UIStartPanel::OnDestroy() {
-    if (subscribedToInput_ && InputController::Default())
-        InputController::Default()->PointerDown.Remove(this, &UIStartPanel::PointerDown);
-    if (subscribedToLevels_ && LevelManager::Default())
-        LevelManager::Default()->OnLevelLoaded.Remove(this, &UIStartPanel::OnLevelLoaded);
+    pointerDown_.Disconnect();
+    levelLoaded_.Disconnect();
     Panel::OnDestroy();
 }
 

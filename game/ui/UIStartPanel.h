@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
@@ -72,8 +73,8 @@ private:
     BattlefieldCell* from = nullptr;
     BattlefieldCell* to = nullptr;
     float startClickTime = -1000.0f;
-    bool subscribedToLevels_ = false;
-    bool subscribedToInput_ = false;
+    engine::ScopedConnection levelLoaded_;
+    engine::ScopedConnection pointerDown_;
     glm::vec3 addButtonRestScale_{1.0f};
     int addButtonPulses_ = 0;
 };

@@ -127,15 +127,11 @@ void UITutorialCharacterMerge::UpdateTutorial() {
         hand->alpha = 0.0f;
     if (_title)
         _title->SetEnabled(false);
-    mover->OnSelect.Add(this, &UITutorialCharacterMerge::OnSelect);
-    mover->OnMergeComplete.Add(this, &UITutorialCharacterMerge::OnMerge);
-    subscribedMover_ = true;
-    area->OnAdd.Add(this, &UITutorialCharacterMerge::OnAdd);
-    subscribedArea_ = true;
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &UITutorialCharacterMerge::OnStateChanged);
-        subscribedState_ = true;
-    }
+    events_ += mover->OnSelect.Connect(this, &UITutorialCharacterMerge::OnSelect);
+    events_ += mover->OnMergeComplete.Connect(this, &UITutorialCharacterMerge::OnMerge);
+    added_ = area->OnAdd.Connect(this, &UITutorialCharacterMerge::OnAdd);
+    if (UIManager* ui = UIManager::Default())
+        events_ += ui->OnStateChanged.Connect(this, &UITutorialCharacterMerge::OnStateChanged);
 
     start->SetInteractable(false);
     start->SetLock(true);
@@ -200,8 +196,7 @@ void UITutorialCharacterMerge::OnAdd(Character*) {
     if (background)
         tutorial::Fade(world(), *background, 0.0f, kFadeSeconds);
     MergeStage();
-    area->OnAdd.Remove(this, &UITutorialCharacterMerge::OnAdd);
-    subscribedArea_ = false;
+    added_.Disconnect();
 }
 
 void UITutorialCharacterMerge::KillLoops() {
@@ -237,20 +232,12 @@ void UITutorialCharacterMerge::OnStateChanged(UIState, UIState to) {
 }
 
 void UITutorialCharacterMerge::OnDestroy() {
-    // The level goes down as a whole: the mover and the board may already be gone.
-    if (subscribedMover_ && mover) {
-        mover->OnSelect.Remove(this, &UITutorialCharacterMerge::OnSelect);
-        mover->OnMergeComplete.Remove(this, &UITutorialCharacterMerge::OnMerge);
-    }
-    if (subscribedArea_ && area)
-        area->OnAdd.Remove(this, &UITutorialCharacterMerge::OnAdd);
-    if (subscribedState_ && UIManager::Default())
-        UIManager::Default()->OnStateChanged.Remove(this,
-                                                    &UITutorialCharacterMerge::OnStateChanged);
+    events_.DisconnectAll();
+    added_.Disconnect();
     // A lesson that goes before its merge never leaves the next level's start control held.
     if (holdsStart_ && start)
         start->SetLock(false);
-    subscribedMover_ = subscribedArea_ = subscribedState_ = holdsStart_ = false;
+    holdsStart_ = false;
     KillLoops();
     if (_mainGroup)
         world().tweens().Kill(_mainGroup.Get());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/tween/Sequence.h"
@@ -63,9 +64,8 @@ private:
     std::string MissingPart() const;
     void KillLoops();
 
-    bool subscribedMover_ = false;
-    bool subscribedArea_ = false;
-    bool subscribedState_ = false;
+    engine::ScopedConnections events_;
+    engine::ScopedConnection added_;
     // From set-up to the first merge the lesson holds the start control's lock.
     bool holdsStart_ = false;
 };
