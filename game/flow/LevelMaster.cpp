@@ -31,9 +31,21 @@ void LevelMaster::Awake() {
     mover = GetComponent<::BattleMover>();
     if (mover)
         mover->area = PlayerBattlefield();
+    HandOverBattlefield();
     if (battleMaster)
         battleFinished_ =
             battleMaster->OnBattleFinished.Connect(this, &LevelMaster::OnBattleFinished);
+}
+
+// A level placed later hands it over before its load event; the level placed while the scene
+// awakes may come before the party, and hands it over again on its first frame.
+void LevelMaster::HandOverBattlefield() {
+    if (PartyManager* party = PartyManager::Default())
+        party->SetPlayerBattlefield(PlayerBattlefield());
+}
+
+void LevelMaster::Start() {
+    HandOverBattlefield();
 }
 
 BattlefieldArea* LevelMaster::PlayerBattlefield() const {

@@ -19,6 +19,7 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
+    void Start() override;
     // Waits for the camera while the phase is Process.
     void LateUpdate() override;
 
@@ -32,6 +33,7 @@ public:
     void InitBattle();
 
 private:
+    void HandOverBattlefield();
     void OnBattleFinished(int idArea);
     bool CheckStart();
 

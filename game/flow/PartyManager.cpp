@@ -13,10 +13,12 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/CurrentLevel.h"
-#include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)
+
+void PartyManager::SetPlayerBattlefield(BattlefieldArea* area) {
+    playerArea_ = area;
+}
 
 namespace {
 
@@ -65,8 +67,8 @@ void PartyManager::OnLevelStarted() {
     SaveParty(CurrentPlayerBattlefield());
 }
 
-BattlefieldArea* PartyManager::CurrentPlayerBattlefield() {
-    return CurrentPlayerArea();
+BattlefieldArea* PartyManager::CurrentPlayerBattlefield() const {
+    return playerArea_.Get();
 }
 
 int PartyManager::GetCharacterBuyCount() const {

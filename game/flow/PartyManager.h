@@ -18,6 +18,8 @@ public:
     static constexpr const char* PREFS_BUY_COUNT = "UnitBuyCount";
 
     static PartyManager* Default() { return default_.Get(); }
+    // The player's battlefield of the level placed now, handed over by its level master.
+    void SetPlayerBattlefield(BattlefieldArea* area);
 
     // Writes Default and follows the level manager's placements and battle starts.
     void Awake() override;
@@ -46,9 +48,10 @@ private:
     void SaveParty(BattlefieldArea* area);
     void OnLevelLoaded();
     void OnLevelStarted();
-    static BattlefieldArea* CurrentPlayerBattlefield();
+    BattlefieldArea* CurrentPlayerBattlefield() const;
 
     engine::ScopedConnections levelEvents_;
+    engine::Ref<BattlefieldArea> playerArea_;
 
     static inline engine::Ref<PartyManager> default_;
 };
