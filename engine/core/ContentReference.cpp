@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -105,6 +106,20 @@ std::string DefaultText(const json& value) {
     return "`" + text + "`";
 }
 
+// A bound as a designer would write it: whole numbers without an exponent, others as the
+// shortest text that reads back.
+std::string BoundText(double bound) {
+    if (bound == static_cast<double>(static_cast<long long>(bound)) && std::abs(bound) < 1e15)
+        return std::to_string(static_cast<long long>(bound));
+    char text[32];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, bound);
+    return ec == std::errc() ? std::string(text, end) : std::to_string(bound);
+}
+
+std::string RangeText(FieldRange range) {
+    return BoundText(range.min) + " to " + BoundText(range.max);
+}
+
 // "N6engine9TransformE" -> "Transform": designers know the types by their class names.
 std::string ClassName(const char* mangled) {
     int status = 0;
@@ -129,6 +144,18 @@ public:
     void Visit(const char* name, float& value) override {
         Add(name, "number", value);
         rows_.back().range = kAnyNumber;
+    }
+    void Visit(const char* name, int& value, FieldRange range) override {
+        Add(name, "integer", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, float& value, FieldRange range) override {
+        Add(name, "number", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, glm::vec3& value, FieldRange range) override {
+        Add(name, "[x, y, z]", value);
+        rows_.back().range = "each " + RangeText(range);
     }
     void Visit(const char* name, std::string& value) override { Add(name, "string", value); }
     void Visit(const char* name, glm::vec2& value) override { Add(name, "[x, y]", value); }
