@@ -40,6 +40,10 @@ public:
     // catalogue cannot create are skipped; the rest loads.
     static std::string PartyText(const BattlefieldArea& area);
     static void LoadPartyText(BattlefieldArea& area, const std::string& text);
+    // A saved party is trusted as the player's, but the purchase count, which sets the prices
+    // and the top-up, is made to agree with it: at least one purchase per fighter on the field,
+    // and none when the field is empty (nothing bought is left).
+    void ReconcileBuyCount(const BattlefieldArea& area);
 
 private:
     void LoadParty(BattlefieldArea* area);
