@@ -262,6 +262,7 @@ std::string Usage(const char* program) {
            "  --frames N         quit after N frames (N > 0)\n"
            "  --seconds S        quit after S seconds of game time (S > 0; slow motion\n"
            "                     stretches it in real time)\n"
+           "                     With both, the first reached ends the run.\n"
            "                     Without either, a headless run stops after " +
            std::to_string(kDefaultHeadlessFrames) +
            " frames\n"

@@ -588,6 +588,8 @@ bool Prefs::WritePending(std::string* failure) {
     if (!Step(begin_, failure, "cannot begin a transaction")) {
         return false;
     }
+    if (commitObserver_)
+        commitObserver_(*this, CommitStage::Begun);
     if (deleteAllPending_ && !Step(deleteAll_, failure, "cannot delete all keys")) {
         return false;
     }
@@ -620,6 +622,8 @@ bool Prefs::WritePending(std::string* failure) {
             return false;
         }
     }
+    if (commitObserver_)
+        commitObserver_(*this, CommitStage::Written);
     return Step(commit_, failure, "cannot commit");
 }
 
@@ -648,7 +652,7 @@ bool Prefs::Commit() {
     pending_.clear();
     deleteAllPending_ = false;
     if (commitObserver_)
-        commitObserver_(*this);
+        commitObserver_(*this, CommitStage::Committed);
     return true;
 }
 

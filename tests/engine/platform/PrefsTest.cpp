@@ -489,8 +489,10 @@ TEST(Prefs, EachCommitIsObservedWithTheFingerprintOfWhatIsOnDisk) {
     {
         auto prefs = OpenOrFail(dir.Path());
         ASSERT_NE(prefs, nullptr);
-        prefs->SetCommitObserver(
-            [&seen](const engine::Prefs& p) { seen.push_back(p.Fingerprint()); });
+        prefs->SetCommitObserver([&seen](const engine::Prefs& p, engine::Prefs::CommitStage stage) {
+            if (stage == engine::Prefs::CommitStage::Committed)
+                seen.push_back(p.Fingerprint());
+        });
         const std::uint64_t empty = prefs->Fingerprint();
         EXPECT_TRUE(prefs->Commit());
         EXPECT_TRUE(seen.empty()) << "nothing written, nothing observed";
