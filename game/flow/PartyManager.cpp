@@ -133,22 +133,8 @@ void PartyManager::LoadParty(BattlefieldArea* area) {
     if (area == nullptr)
         return;
     LoadPartyText(*area, engine::PlayerPrefs::Current().GetString(PREFS_PARTY, ""));
-    ReconcileBuyCount(*area);
     // A party text that could not be read must not leave the player with nothing to do.
     CheckNotStuck();
-}
-
-void PartyManager::ReconcileBuyCount(const BattlefieldArea& area) {
-    const GameData* data = GameData::Default();
-    if (data == nullptr || !data->characterList)
-        return;
-    int fighters = 0;
-    for (const BattlefieldCell& cell : area.cells)
-        fighters += cell.hasCharacter && cell.character ? 1 : 0;
-    const int count = GetCharacterBuyCount();
-    const int agreed = fighters == 0 ? 0 : std::max(count, fighters);
-    if (agreed != count)
-        engine::PlayerPrefs::Current().SetInt(PREFS_BUY_COUNT, agreed);
 }
 
 void PartyManager::LoadPartyText(BattlefieldArea& area, const std::string& text) {

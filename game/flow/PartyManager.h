@@ -24,8 +24,11 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    // Stored counts are read within [0, kMaxBuyCount] and saturate there.
-    static constexpr int kMaxBuyCount = 1'000'000;
+    // Stored counts are read within [0, kMaxBuyCount] and saturate there. A saved count is the
+    // player's own, but no more than play can reach: past about 5,800 purchases the prices add up
+    // beyond the money range, so a hand-edited count cannot make the top-up of a player without
+    // fighters grant more than the price of purchase 5,000.
+    static constexpr int kMaxBuyCount = 5'000;
     int GetCharacterBuyCount() const;
     void AddCharacterBuyCount();
     // Never below 0.
@@ -40,10 +43,6 @@ public:
     // catalogue cannot create are skipped; the rest loads.
     static std::string PartyText(const BattlefieldArea& area);
     static void LoadPartyText(BattlefieldArea& area, const std::string& text);
-    // A saved party is trusted as the player's, but the purchase count, which sets the prices
-    // and the top-up, is made to agree with it: at least one purchase per fighter on the field,
-    // and none when the field is empty (nothing bought is left).
-    void ReconcileBuyCount(const BattlefieldArea& area);
 
 private:
     void LoadParty(BattlefieldArea* area);

@@ -1,5 +1,6 @@
 #include "game/flow/PartyManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/flow/BattleMaster.h"
@@ -198,32 +200,20 @@ TEST_F(PartyRestartTest, ARestartRebuildsThePartyAsLastSavedAndMergesWaitForTheN
     EXPECT_EQ(PlayerBoard()->CharactersCount(), 1);
 }
 
-// The party of a hand-edited save is the player's; the purchase count that sets the prices and
-// the top-up follows it, so neither an empty field with a huge count nor top-tier fighters with
-// no purchases survive a restart.
-TEST_F(PartyRestartTest, AHandEditedSaveGetsAPurchaseCountThatAgreesWithItsParty) {
-    struct Case {
-        const char* name;
-        std::string party;
-        int count;
-        int countAfter;
-    };
-    const Case cases[] = {
-        {"an empty field and a huge count", "", PartyManager::kMaxBuyCount, 0},
-        {"three fighters and no purchase", "0.A,1.B,2.C,", 0, 3},
-        {"a count above the party stays", "0.B,", 5, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        store->SetString(PartyManager::PREFS_PARTY, c.party);
-        store->SetInt(PartyManager::PREFS_BUY_COUNT, c.count);
-        store->SetInt(MoneyService::PREFS_KEY_MONEY, 0);
-        RestartProgram();
-        EXPECT_EQ(party->GetCharacterBuyCount(), c.countAfter);
-        EXPECT_EQ(store->GetInt(PartyManager::PREFS_BUY_COUNT), c.countAfter);
-        EXPECT_LE(store->GetInt(MoneyService::PREFS_KEY_MONEY), 1000)
-            << "the top-up grants a fortune";
-    }
+// A hand-edited save is trusted as the player's own, but its purchase count only as far as play
+// can reach: an empty field with a huge count is topped up to the price of the capped count,
+// not to a fortune.
+TEST_F(PartyRestartTest, AHandEditedPurchaseCountIsCappedBeforeTheTopUp) {
+    store->SetString(PartyManager::PREFS_PARTY, "");
+    store->SetInt(PartyManager::PREFS_BUY_COUNT, 2'000'000'000);
+    store->SetInt(MoneyService::PREFS_KEY_MONEY, 0);
+    RestartProgram();
+    EXPECT_EQ(party->GetCharacterBuyCount(), PartyManager::kMaxBuyCount);
+    const GameData* data = GameData::Default();
+    ASSERT_NE(data, nullptr);
+    EXPECT_LE(store->GetInt(MoneyService::PREFS_KEY_MONEY),
+              std::max(data->startMoney, data->PriceForPurchase(PartyManager::kMaxBuyCount)));
+    EXPECT_LE(data->PriceForPurchase(PartyManager::kMaxBuyCount), 1'000'000);
 }
 
 }  // namespace
