@@ -37,6 +37,7 @@
 #include "game/core/SoundSettings.h"
 #include "game/tools/Autoplayer.h"
 #include "game/tools/FPSCounter.h"
+#include "game/ui/UIBackKey.h"
 #include "game/ui/UIBattleControls.h"
 
 namespace ragmerge {
@@ -208,16 +209,13 @@ int RunWindowed(const engine::AppOptions& options, const std::filesystem::path& 
                         overlay = !overlay;
                     if (e.key == engine::WindowEvent::Key::F12)
                         screenshotKey = true;
-                    // Back: the battle's pause during a battle, quitting elsewhere.
-                    if (e.key == engine::WindowEvent::Key::Escape) {
-                        UIBattleControls* controls = UIBattleControls::Default();
-                        if (controls == nullptr || !controls->Back())
-                            running = false;
-                    }
+                    // Back: the game answers it; a scene without a back key quits.
+                    if (e.key == engine::WindowEvent::Key::Escape && !UIBackKey::Press())
+                        running = false;
                     break;
             }
         }
-        if (!running)
+        if (!running || UIBackKey::QuitWanted())
             break;
         double now = engine::GameWindow::Now();
         float delta = static_cast<float>(now - last);

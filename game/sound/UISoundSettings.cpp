@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/phases/main/UIManager.h"
+#include "game/ui/UIBackKey.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundSettings)
 
@@ -26,6 +27,8 @@ void UISoundSettings::Start() {
 }
 
 void UISoundSettings::OnDestroy() {
+    if (UIBackKey* back = UIBackKey::Default())
+        back->Closed(this);
     if (subscribed_ && UIManager::Default() != nullptr)
         UIManager::Default()->OnStateChanged.Remove(this, &UISoundSettings::OnStateChanged);
 }
@@ -47,6 +50,12 @@ void UISoundSettings::SetOpen(bool open) {
         panel->SetActive(open);
     if (openButton)
         openButton->SetActive(!open);
+    if (UIBackKey* back = UIBackKey::Default()) {
+        if (open)
+            back->Opened(this, [this] { SetOpen(false); });
+        else
+            back->Closed(this);
+    }
 }
 
 bool UISoundSettings::IsOpen() const {
