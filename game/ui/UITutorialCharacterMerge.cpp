@@ -194,8 +194,14 @@ void UITutorialCharacterMerge::MergeStage() {
     }
     _anim.Kill();
     _anim = world().tweens().CreateSequence();
-    if (hole)
+    if (hole) {
+        // The light falls on the twins wherever the window's shape puts them.
+        engine::RectTransform::Of(hole->gameObject())
+            .SetScreenPosition(
+                (tutorial::WorldToScreen(from->Center()) + tutorial::WorldToScreen(to->Center())) *
+                0.5f);
         tutorial::Fade(world(), *hole, kHoleAlpha, kFadeSeconds);
+    }
     if (hand)
         _anim.Append(BuildHandAnim(from->Center(), to->Center()));
     _anim.SetLoops(engine::kInfiniteLoops, engine::LoopType::Restart);
