@@ -35,7 +35,10 @@ public:
 private:
     void Follow();
     void SetVisible(bool visible);
+    bool FieldCovered() const;
     void UpdateFill();
     void OnHurt(DamageStruct ds);
     void OnDeath(DamageStruct ds);
+
+    bool visible_ = true;
 };

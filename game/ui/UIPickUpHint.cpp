@@ -48,13 +48,13 @@ void UIPickUpHint::Show(glm::vec2 pressedAt) {
     engine::RectTransform& rect = engine::RectTransform::Of(gameObject());
     const engine::Canvas* canvas = rect.canvas();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
-    // Screen y grows downwards: above the finger is a smaller y. Kept inside the screen.
+    // Screen y grows upwards. Kept inside the screen.
     const glm::vec2 screen = glm::vec2(world().screenSize());
-    glm::vec2 at = pressedAt - glm::vec2(0.0f, raise * scale);
+    glm::vec2 at = pressedAt + glm::vec2(0.0f, raise * scale);
     const glm::vec2 half = rect.GetScreenRect().size() * 0.5f;
     at.x = std::clamp(at.x, std::min(half.x, screen.x * 0.5f),
                       std::max(screen.x - half.x, screen.x * 0.5f));
-    at.y = std::max(at.y, half.y);
+    at.y = std::min(at.y, std::max(screen.y - half.y, half.y));
     rect.SetScreenPosition(at);
     shownFor_ = 0.0f;
 }
