@@ -2,9 +2,12 @@
 // "HOLD TO PICK UP"; the rest lifts the fighter and pops the marker; vibration is a setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
@@ -16,6 +19,7 @@
 #include "game/sound/UISoundToggle.h"
 #include "game/ui/UIPickUpHint.h"
 #include "game/ui/UIStartPanel.h"
+#include "game/ui/UITutorialCharacterMerge.h"
 #include "game/ui/VibrationSetting.h"
 #include "support/MainSceneFixture.h"
 
@@ -99,6 +103,27 @@ TEST_F(UIPickUpHintTest, VibrationIsOnForAFreshInstallAndItsToggleIsKept) {
     EXPECT_EQ(prefs->GetInt(VibrationSetting::PREFS_VIBRATION, 1), 0);
     toggle->Click();
     EXPECT_TRUE(VibrationSetting::On());
+}
+
+// A newcomer drags too early mostly during the merge lesson: the hint must not sit under its
+// darkening.
+TEST_F(UIPickUpHintTest, TheHintIsDrawnAboveTheLessons) {
+    prefs->DeleteAll();
+    prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, 1);
+    prefs->SetString(PartyManager::PREFS_PARTY, "0.thrower_1,");
+    prefs->SetInt(PartyManager::PREFS_BUY_COUNT, 1);
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene());
+    Run(0.5f);
+    auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+    auto* shown = world->FindObjectOfType<UIPickUpHint>();
+    ASSERT_TRUE(lesson && shown);
+    const std::vector<engine::Canvas*> order = engine::Canvas::InDrawOrder(*world);
+    const auto at = [&](const engine::Canvas* c) {
+        return std::find(order.begin(), order.end(), c) - order.begin();
+    };
+    const engine::Canvas* lessonCanvas = lesson->GetComponent<engine::Canvas>();
+    ASSERT_LT(at(lessonCanvas), static_cast<long>(order.size()));
+    EXPECT_GT(at(engine::RectTransform::Of(shown->gameObject()).canvas()), at(lessonCanvas));
 }
 
 }  // namespace
