@@ -24,13 +24,15 @@ constexpr int kSettleFrames = 30;
 class WindowedRun {
 public:
     WindowedRun(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame)
+                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
+                const SaveWatch& saves)
         : options_(options),
           dataDir_(dataDir),
           world_(world),
           window_(*display.window),
           device_(*display.device),
           beforeFrame_(beforeFrame),
+          saves_(saves),
           input_(world.GetSystem<engine::InputDriver>()),
           last_(engine::GameWindow::Now()),
           // Like a headless run, --seconds counts game time.
@@ -123,17 +125,19 @@ private:
         }
     }
 
+    // The frame times when asked (F3), and a failing save whether asked or not.
     void ShowOverlay() {
-        if (!overlay_) {
-            device_.SetOverlayText("");
-            return;
+        std::string text = saves_.ScreenText();
+        if (overlay_) {
+            char times[96];
+            // Both from the same real frame times: a count per second of game time disagreed
+            // with them whenever the battle ran at x2 or in slow motion.
+            const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
+            std::snprintf(times, sizeof times, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0,
+                          fps);
+            text = text.empty() ? times : std::string(times) + "\n" + text;
         }
-        char text[96];
-        // Both from the same real frame times: a count per second of game time disagreed with
-        // them whenever the battle ran at x2 or in slow motion.
-        const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
-        std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0, fps);
-        device_.SetOverlayText(text);
+        device_.SetOverlayText(std::move(text));
     }
 
     const AppOptions& options_;
@@ -142,6 +146,7 @@ private:
     engine::GameWindow& window_;
     engine::GlDevice& device_;
     const std::function<void()>& beforeFrame_;
+    const SaveWatch& saves_;
     engine::InputDriver& input_;
     std::vector<engine::WindowEvent> events_;
     bool running_ = true, overlay_ = false, screenshotKey_ = false;
@@ -158,12 +163,13 @@ private:
 }  // namespace
 
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame) {
+                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
+                const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     renderer.SetDevice(display.device.get());
     int status = 0;
     {
-        WindowedRun run(options, dataDir, world, display, beforeFrame);
+        WindowedRun run(options, dataDir, world, display, beforeFrame, saves);
         while (run.Frame(status)) {
         }
         if (status != 0)

@@ -3,7 +3,6 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/phases/main/UIManager.h"
-#include "game/ui/UIBackKey.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundSettings)
 
@@ -21,16 +20,8 @@ void UISoundSettings::Start() {
     UIManager* manager = UIManager::Default();
     if (manager == nullptr)
         return;
-    manager->OnStateChanged.Add(this, &UISoundSettings::OnStateChanged);
-    subscribed_ = true;
+    stateChanged_ = manager->OnStateChanged.Connect(this, &UISoundSettings::OnStateChanged);
     ShowFor(manager->CurentState());
-}
-
-void UISoundSettings::OnDestroy() {
-    if (UIBackKey* back = UIBackKey::Default())
-        back->Closed(this);
-    if (subscribed_ && UIManager::Default() != nullptr)
-        UIManager::Default()->OnStateChanged.Remove(this, &UISoundSettings::OnStateChanged);
 }
 
 void UISoundSettings::OnStateChanged(UIState, UIState to) {
@@ -50,11 +41,11 @@ void UISoundSettings::SetOpen(bool open) {
         panel->SetActive(open);
     if (openButton)
         openButton->SetActive(!open);
-    if (UIBackKey* back = UIBackKey::Default()) {
+    if (UIManager* ui = UIManager::Default()) {
         if (open)
-            back->Opened(this, [this] { SetOpen(false); });
+            ui->OpenedByPlayer(*this, [this] { SetOpen(false); });
         else
-            back->Closed(this);
+            ui->ClosedByPlayer(*this);
     }
 }
 

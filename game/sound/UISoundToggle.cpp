@@ -3,9 +3,9 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
-#include "game/core/ScreenShakeSetting.h"
-#include "game/core/SoundSettings.h"
-#include "game/ui/VibrationSetting.h"
+#include "game/settings/ScreenShakeSetting.h"
+#include "game/settings/SoundSettings.h"
+#include "game/settings/VibrationSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundToggle)
 

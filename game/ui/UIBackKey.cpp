@@ -1,11 +1,9 @@
 #include "game/ui/UIBackKey.h"
 
-#include <algorithm>
-
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIBattleControls.h"
 #include "game/ui/UIEndBattlePanel.h"
@@ -37,21 +35,6 @@ void UIBackKey::Start() {
         quitCard->SetActive(false);
 }
 
-void UIBackKey::OnDestroy() {
-    open_.clear();
-}
-
-void UIBackKey::Opened(const void* owner, std::function<void()> close) {
-    Closed(owner);
-    open_.push_back({owner, std::move(close)});
-}
-
-void UIBackKey::Closed(const void* owner) {
-    open_.erase(std::remove_if(open_.begin(), open_.end(),
-                               [owner](const Open& o) { return o.owner == owner; }),
-                open_.end());
-}
-
 bool UIBackKey::Asking() const {
     return quitCard && quitCard->activeSelf();
 }
@@ -72,16 +55,11 @@ void UIBackKey::Back() {
         AnswerQuit(false);
         return;
     }
-    if (!open_.empty()) {
-        // The close may open or close others: taken off before it runs.
-        Open top = std::move(open_.back());
-        open_.pop_back();
-        top.close();
+    UIManager* ui = UIManager::Default();
+    if (ui && ui->CloseLastOpened())
         return;
-    }
     if (UIBattleControls* controls = UIBattleControls::Default(); controls && controls->Back())
         return;
-    const UIManager* ui = UIManager::Default();
     const UIState state = ui ? ui->CurentState() : UIState::Start;
     switch (state) {
         case UIState::Start:

@@ -1,11 +1,8 @@
 #pragma once
 
-#include <functional>
-#include <vector>
-
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 namespace engine {
 class GameObject;
@@ -28,13 +25,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
     void Back();
-    // A panel the player opened, closed by `close` on the back key (last opened first); Closed
-    // takes it off when it closes by other means.
-    void Opened(const void* owner, std::function<void()> close);
-    void Closed(const void* owner);
 
     void AskQuit();
     void AnswerQuit(bool quit);
@@ -43,11 +35,6 @@ public:
     engine::Ref<engine::GameObject> quitCard;
 
 private:
-    struct Open {
-        const void* owner;
-        std::function<void()> close;
-    };
-    std::vector<Open> open_;
     bool quitWanted_ = false;
 
     static inline engine::Ref<UIBackKey> default_;

@@ -12,17 +12,17 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
 #include "game/characters/Character.h"
+#include "game/controls/InputController.h"
+#include "game/controls/UIButton.h"
 #include "game/core/GameData.h"
-#include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/core/UIButton.h"
 #include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIButtonAnimation.h"
-#include "game/ui/VibrationSetting.h"
+#include "game/settings/VibrationSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 

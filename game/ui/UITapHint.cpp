@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/flow/CurrentLevel.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"

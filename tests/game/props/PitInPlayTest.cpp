@@ -8,8 +8,8 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PoolManager.h"
-#include "game/core/SoundHolder.h"
 #include "game/props/TriggerScream.h"
+#include "game/soundbank/SoundHolder.h"
 #include "support/MainSceneFixture.h"
 
 namespace {

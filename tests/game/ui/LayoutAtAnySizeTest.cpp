@@ -17,7 +17,7 @@
 #include "game/characters/Character.h"
 #include "game/characters/CharacterHealthBar.h"
 #include "game/core/LevelManager.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/flow/CurrentLevel.h"
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"

@@ -20,7 +20,7 @@
 #include "game/ui/UIPickUpHint.h"
 #include "game/ui/UIStartPanel.h"
 #include "game/ui/UITutorialCharacterMerge.h"
-#include "game/ui/VibrationSetting.h"
+#include "game/settings/VibrationSetting.h"
 #include "support/MainSceneFixture.h"
 
 namespace {

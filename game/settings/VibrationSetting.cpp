@@ -1,4 +1,4 @@
-#include "game/ui/VibrationSetting.h"
+#include "game/settings/VibrationSetting.h"
 
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Vibration.h"
