@@ -32,7 +32,7 @@ constinit std::atomic<std::uint64_t> driverAllocations{0};
 constinit std::atomic<bool> attributing{false};
 constinit std::atomic<bool> tracing{false};
 
-constexpr int kTraces = 1024;
+constexpr int kTraces = 16384;
 constexpr int kDepth = 32;
 struct Trace {
     void* frames[kDepth];

@@ -48,7 +48,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->shapeColliders_.clear();
         rb->joints_.clear();
     }
-    for (Collider* c : colliders_) c->shape_.reset();
+    for (Collider* c : colliders_) ReleaseShape(*c);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {
