@@ -1,5 +1,6 @@
 #pragma once
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 namespace engine {
@@ -12,6 +13,17 @@ public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
+    // Bullet sizes its union-find to the bodies exactly each step, so a new highest count of
+    // bodies grew it: room is made ahead with headroom, which Bullet's own sizing then keeps.
+    void calculateSimulationIslands() override {
+        const int objects = getNumCollisionObjects();
+        if (objects > unionRoom_) {
+            unionRoom_ = objects + objects / 2 + 16;
+            getSimulationIslandManager()->getUnionFind().allocate(unionRoom_);
+        }
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+    }
+
     // As Bullet's own: the last step's predictive manifolds go back to the dispatcher in order,
     // then the sweep runs over the non-static bodies.
     void createPredictiveContacts(btScalar timeStep) override {
@@ -22,6 +34,9 @@ protected:
             createPredictiveContactsInternal(&m_nonStaticRigidBodies[0],
                                              m_nonStaticRigidBodies.size(), timeStep);
     }
+
+private:
+    int unionRoom_ = 0;
 };
 
 }  // namespace engine
