@@ -141,8 +141,12 @@ struct PhysicsWorld::Impl {
     DynamicsWorld world;
     btEmptyShape emptyShape;
 
-    std::vector<PairKey> touching;
+    std::vector<PairKey> touching;  // sorted
     std::vector<PairKey> nextTouching;
+    // Per entry of `touching`: still touching after this step; and the pairs new to it. The next
+    // list is the two merged: sorting only what is new costs far less than sorting it all.
+    std::vector<char> stillTouching;
+    std::vector<PairKey> newlyTouching;
     std::vector<Event> events;
     std::vector<Delivery> deliveries;
     std::vector<Collider*> standaloneToBuild;
