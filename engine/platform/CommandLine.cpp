@@ -6,6 +6,9 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+
+#include "engine/core/NumberText.h"
 
 namespace engine {
 namespace {
@@ -23,9 +26,13 @@ bool ParseWhole(std::string_view text, T* out) {
     if (text.front() == '-' || text.front() == '+') {
         return false;
     }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-    return ec == std::errc() && ptr == end;
+    if constexpr (std::is_floating_point_v<T>) {
+        return ParseDouble(text, *out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 std::string Quote(std::string_view text) {

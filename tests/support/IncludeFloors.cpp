@@ -14,6 +14,7 @@ const std::vector<std::vector<std::string>>& SourceFloors() {
         {"engine/physics", "engine/camera", "engine/ui", "engine/platform"},
         {"engine/audio", "engine/input"},
         {"engine/render"},
+        {"engine/platform/web"},
         {"game/core"},
         {"game/phases/camera"},
         {"game/phases/main"},
