@@ -24,12 +24,15 @@ Module['preRun'].push(function () {
     running = true;
     FS.syncfs(false, function (error) {
       running = false;
-      if (error && !failed) {
+      // The list of files is taken before IndexedDB answers; a file the game removed meanwhile
+      // (SQLite's journal) is gone by the time it is copied: that write is simply done again.
+      var vanished = error && error.errno === 44;  // ENOENT
+      if (error && !vanished && !failed) {
         failed = true;
-        (Module['ragmergeStorageError'] || err)('cannot save progress: ' + error);
+        (Module['ragmergeStorageError'] || err)('cannot save progress: ' + (error.message || error));
       }
       if (!error) failed = false;
-      if (again) { again = false; Module['ragmergePersist'](); }
+      if (again || vanished) { again = false; Module['ragmergePersist'](); }
     });
   };
 })();
@@ -47,3 +50,14 @@ Module['preRun'].push(function () {
     window.addEventListener(type, resume, { capture: true, passive: true });
   });
 })();
+
+// A saved whole number, for the page and its tests. Called directly: while the game waits for
+// the next frame, ccall would take any call for an asynchronous one.
+Module['ragmergePrefInt'] = function (key, fallback) {
+  var text = allocateUTF8(key);
+  try {
+    return Module['_ragmerge_pref_int'](text, fallback);
+  } finally {
+    _free(text);
+  }
+};

@@ -25,12 +25,13 @@ bool ReadsBack(const char* text, T value) {
 }
 
 // Lays out `digits` (no point) times 10^exponent of the first digit in plain and exponent form
-// and keeps the shorter, as to_chars does.
-std::string Layout(bool negative, const std::string& digits, int exponent) {
+// and keeps the shorter, as to_chars does. A whole number in plain form is written with all of
+// its exact digits (22531205120, not 22531205000), as printf's %.0f does; the length is the same.
+std::string Layout(bool negative, const std::string& digits, int exponent, double value) {
     std::string scientific = digits.substr(0, 1);
     if (digits.size() > 1)
         scientific += "." + digits.substr(1);
-    char e[8];
+    char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += e;
 
@@ -39,13 +40,21 @@ std::string Layout(bool negative, const std::string& digits, int exponent) {
     if (exponent < 0) {
         plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= count) {
-        plain = digits + std::string(static_cast<std::size_t>(exponent + 1 - count), '0');
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
+        plain = whole;
     } else {
         plain = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                 digits.substr(static_cast<std::size_t>(exponent + 1));
     }
     const std::string& shorter = scientific.size() < plain.size() ? scientific : plain;
-    return (negative ? "-" : "") + shorter;
+    // Appended rather than "-" + shorter: that trips a GCC 12 -Wrestrict false positive.
+    std::string out;
+    out.reserve(shorter.size() + 1);
+    if (negative)
+        out += '-';
+    out += shorter;
+    return out;
 }
 
 template <typename T>
@@ -73,7 +82,7 @@ std::string ByPrecision(T value) {
     std::string digits = s.substr(0, e);
     if (digits.size() > 1)
         digits.erase(1, 1);  // the point
-    return Layout(negative, digits, exponent);
+    return Layout(negative, digits, exponent, static_cast<double>(value));
 }
 
 template <typename T>

@@ -19,11 +19,12 @@ constexpr const char* kCanvas = "#canvas";
 
 // Suspends the program until the browser's next animation frame (Asyncify), so the game's own
 // loop runs one frame per display refresh and the page stays responsive in between.
+// clang-format off
 EM_ASYNC_JS(void, WaitForAnimationFrame, (), {
-    if (Module.ragmergeFrameShown)
-        Module.ragmergeFrameShown();
-    await new Promise(resolve = > requestAnimationFrame(resolve));
+    if (Module.ragmergeFrameShown) Module.ragmergeFrameShown();
+    await new Promise(function(resolve) { requestAnimationFrame(resolve); });
 });
+// clang-format on
 
 // The drawing buffer follows the canvas's size on the page at the device pixel ratio.
 glm::ivec2 FitCanvas() {
