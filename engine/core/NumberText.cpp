@@ -28,9 +28,13 @@ bool ReadsBack(const char* text, T value) {
 // and keeps the shorter, as to_chars does. A whole number in plain form is written with all of
 // its exact digits (22531205120, not 22531205000), as printf's %.0f does; the length is the same.
 std::string Layout(bool negative, const std::string& digits, int exponent, double value) {
-    std::string scientific = digits.substr(0, 1);
-    if (digits.size() > 1)
-        scientific += "." + digits.substr(1);
+    // Built by appending: "x" + string trips a GCC 12 -Wrestrict false positive.
+    std::string scientific;
+    scientific += digits[0];
+    if (digits.size() > 1) {
+        scientific += '.';
+        scientific.append(digits, 1);
+    }
     char e[16];
     std::snprintf(e, sizeof e, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     scientific += e;
@@ -38,19 +42,20 @@ std::string Layout(bool negative, const std::string& digits, int exponent, doubl
     std::string plain;
     const int count = static_cast<int>(digits.size());
     if (exponent < 0) {
-        plain = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        plain += "0.";
+        plain.append(static_cast<std::size_t>(-exponent - 1), '0');
+        plain += digits;
     } else if (exponent + 1 >= count) {
         char whole[400];
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(value));
         plain = whole;
     } else {
-        plain = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-                digits.substr(static_cast<std::size_t>(exponent + 1));
+        plain.append(digits, 0, static_cast<std::size_t>(exponent + 1));
+        plain += '.';
+        plain.append(digits, static_cast<std::size_t>(exponent + 1));
     }
     const std::string& shorter = scientific.size() < plain.size() ? scientific : plain;
-    // Appended rather than "-" + shorter: that trips a GCC 12 -Wrestrict false positive.
     std::string out;
-    out.reserve(shorter.size() + 1);
     if (negative)
         out += '-';
     out += shorter;
