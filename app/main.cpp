@@ -1,12 +1,15 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "engine/core/ContentReference.h"
-#include "engine/platform/CommandLine.h"
 #include "engine/platform/ContentDirectory.h"
 
 #ifndef RAGMERGE_INSTALLED_CONTENT
@@ -15,7 +18,7 @@
 
 namespace {
 
-int DescribeContent(const engine::AppOptions& options) {
+int DescribeContent(const ragmerge::AppOptions& options) {
     const std::string text = engine::DescribeContentTypes();
     if (!options.describeContentFile) {
         std::cout << text;
@@ -36,9 +39,15 @@ int DescribeContent(const engine::AppOptions& options) {
 }
 
 // The content folder beside the program, when --content did not name one.
-bool ResolveContent(engine::AppOptions& options, const char* argv0) {
-    if (options.contentDir)
-        return true;
+bool ResolveContent(ragmerge::AppOptions& options, const char* argv0) {
+    if (options.contentDir) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.contentDir, ec))
+            return true;
+        std::cerr << "ragmerge: --content '" << options.contentDir->string()
+                  << "': no such folder\n";
+        return false;
+    }
     engine::ContentSearch search =
         engine::FindContentDirectory(engine::CurrentExecutable(argv0), RAGMERGE_INSTALLED_CONTENT);
     if (search.found) {
@@ -54,13 +63,15 @@ bool ResolveContent(engine::AppOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
+    // Past a file-size limit a write fails (and the store says so) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
+    ragmerge::ParseResult parsed = ragmerge::ParseCommandLine(argc, argv);
     if (!parsed.ok) {
-        std::cerr << "ragmerge: " << parsed.error << "\n\n" << engine::Usage(argv[0]);
+        std::cerr << "ragmerge: " << parsed.error << "\n\n" << ragmerge::Usage(argv[0]);
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << engine::Usage(argv[0]);
+        std::cout << ragmerge::Usage(argv[0]);
         return 0;
     }
     if (parsed.options.describeContent)

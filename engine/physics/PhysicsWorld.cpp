@@ -4,7 +4,7 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
-#include "engine/core/AssetDatabase.h"
+#include "engine/core/LayerFile.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
@@ -21,10 +21,9 @@ PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), impl_(std::make_u
     // One solver group for all bodies: Bullet otherwise scans every constraint once per island,
     // which grows with the square of the number of fighters.
     impl_->world.getSimulationIslandManager()->setSplitIslands(false);
-    const auto& dir = world.assets().contentDir();
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(dir / "layers.json", ec))
-        LoadLayers("layers.json");
+    // The world read the content's layer file once, names and all.
+    if (const LayerFile* layers = world.layerFile())
+        SetCollisionMatrix(MatrixOf(*layers));
 }
 
 PhysicsWorld::~PhysicsWorld() {

@@ -18,6 +18,7 @@ class btCollisionObject;
 namespace engine {
 
 class LayerTable;
+struct LayerFile;
 class GameObject;
 class Rigidbody;
 class Collider;
@@ -51,6 +52,8 @@ public:
     // Names of layers not listed stay as they are. False with `error` on a bad file.
     static bool LoadLayerTable(const std::filesystem::path& file, LayerTable& names,
                                LayerCollisionMatrix& matrix, std::string& error);
+    // The collision matrix a layer file describes.
+    static LayerCollisionMatrix MatrixOf(const LayerFile& file);
     const std::string& lastError() const { return lastError_; }
 
     const LayerCollisionMatrix& collisionMatrix() const { return matrix_; }

@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
@@ -57,6 +58,17 @@ void BattlefieldArea::Fields(engine::FieldVisitor& v) {
     engine::Field(v, "gridSize", grid);
     FIELD_RANGE(v, cellSize, 0.0, 100.0);
     FIELD(v, team);
+}
+
+void BattlefieldArea::CheckContent() const {
+    const float width = static_cast<float>(gridSize.x) * cellSize.x;
+    const float depth = static_cast<float>(gridSize.y) * cellSize.z;
+    if (width > kMaxBoardMetres || depth > kMaxBoardMetres)
+        throw engine::FieldProblem{
+            "gridSize", "the board is " + std::to_string(static_cast<int>(width)) + " m by " +
+                            std::to_string(static_cast<int>(depth)) + " m; at most " +
+                            std::to_string(static_cast<int>(kMaxBoardMetres)) +
+                            " m a side keeps its fighters within reach of the enemy"};
 }
 
 void BattlefieldArea::CreateGrid() {

@@ -46,6 +46,9 @@ public:
     BattlefieldArea() { characters.reserve(32); }
 
     void Fields(engine::FieldVisitor& v) override;
+    // A board wider or deeper than kMaxBoardMetres leaves fighters out of each other's reach.
+    void CheckContent() const override;
+    static constexpr float kMaxBoardMetres = 40.0f;
     void OnDestroy() override;
 
     TeamEnum Team() const { return team; }

@@ -25,6 +25,10 @@ public:
     engine::Event<int> OnBattleFinished;
 
     void Fields(engine::FieldVisitor& v) override;
+    // A battle that can end: the player's board and an enemy board with a fighter on it, every
+    // board near the battle (kMaxBoardDistance).
+    void CheckLinks() const override;
+    static constexpr float kMaxBoardDistance = 100.0f;
     void Awake() override;
     void OnDestroy() override;
 
