@@ -156,7 +156,7 @@ int Play(const AppOptions& options, const Saves& saves, engine::World& world, Di
                            ? RunWindowed(options, saves.dataDir, world, display, beforeFrame, watch)
                            : RunHeadless(options, world, display, screenshot, beforeFrame, watch);
     std::cout << Summary(world, player.get(), list).Line() << "\n";
-    if ((!display.window || player) && SoundHolder::Default() != nullptr)
+    if (SoundHolder::Default() != nullptr)
         std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary() << "\n";
     return status;
 }

@@ -12,8 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/FPSCounter.h"
-#include "game/ui/UIBattleControls.h"
+#include "game/ui/UIBackKey.h"
 
 namespace ragmerge {
 
@@ -35,7 +34,6 @@ public:
           beforeFrame_(beforeFrame),
           saves_(saves),
           input_(world.GetSystem<engine::InputDriver>()),
-          counter_(world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>()),
           last_(engine::GameWindow::Now()),
           // Like a headless run, --seconds counts game time.
           end_(world.time().timeExact + options.seconds.value_or(0.0) - 1e-6),
@@ -44,7 +42,7 @@ public:
     // One frame: false once the run is over, with `status` its exit status.
     bool Frame(int& status) {
         HandleEvents();
-        if (!running_)
+        if (!running_ || UIBackKey::QuitWanted())
             return false;
         const double now = engine::GameWindow::Now();
         const float delta = static_cast<float>(now - last_);
@@ -113,12 +111,9 @@ private:
             overlay_ = !overlay_;
         if (key == engine::WindowEvent::Key::F12)
             screenshotKey_ = true;
-        // Back: the battle's pause during a battle, quitting elsewhere.
-        if (key == engine::WindowEvent::Key::Escape) {
-            UIBattleControls* controls = UIBattleControls::Default();
-            if (controls == nullptr || !controls->Back())
-                running_ = false;
-        }
+        // Back: the game answers it; a scene without a back key quits.
+        if (key == engine::WindowEvent::Key::Escape && !UIBackKey::Press())
+            running_ = false;
     }
 
     void Measure(float delta) {
@@ -135,10 +130,9 @@ private:
         std::string text = saves_.ScreenText();
         if (overlay_) {
             char times[96];
-            // The count of frames drawn in the last second once there is one.
-            const double fps = counter_->Shown() >= 0  ? counter_->Shown()
-                               : frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_
-                                                       : 0.0;
+            // Both from the same real frame times: a count per second of game time disagreed
+            // with them whenever the battle ran at x2 or in slow motion.
+            const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
             std::snprintf(times, sizeof times, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0,
                           fps);
             text = text.empty() ? times : std::string(times) + "\n" + text;
@@ -154,7 +148,6 @@ private:
     const std::function<void()>& beforeFrame_;
     const SaveWatch& saves_;
     engine::InputDriver& input_;
-    FPSCounter* counter_;
     std::vector<engine::WindowEvent> events_;
     bool running_ = true, overlay_ = false, screenshotKey_ = false;
     int screenshotCount_ = 0;

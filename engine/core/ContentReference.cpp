@@ -105,6 +105,18 @@ std::string DefaultText(const json& value) {
     return "`" + text + "`";
 }
 
+// A bound as a designer would write it: whole numbers without an exponent, others as the
+// shortest text that reads back.
+std::string BoundText(double bound) {
+    if (bound == static_cast<double>(static_cast<long long>(bound)) && std::abs(bound) < 1e15)
+        return std::to_string(static_cast<long long>(bound));
+    return ShortestText(bound);
+}
+
+std::string RangeText(FieldRange range) {
+    return BoundText(range.min) + " to " + BoundText(range.max);
+}
+
 // "N6engine9TransformE" -> "Transform": designers know the types by their class names.
 std::string ClassName(const char* mangled) {
     int status = 0;
@@ -129,6 +141,18 @@ public:
     void Visit(const char* name, float& value) override {
         Add(name, "number", value);
         rows_.back().range = kAnyNumber;
+    }
+    void Visit(const char* name, int& value, FieldRange range) override {
+        Add(name, "integer", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, float& value, FieldRange range) override {
+        Add(name, "number", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, glm::vec3& value, FieldRange range) override {
+        Add(name, "[x, y, z]", value);
+        rows_.back().range = "each " + RangeText(range);
     }
     void Visit(const char* name, std::string& value) override { Add(name, "string", value); }
     void Visit(const char* name, glm::vec2& value) override { Add(name, "[x, y]", value); }

@@ -68,20 +68,9 @@ void BattleMaster::OnLevelLoaded() {
             continue;
         area->SetTeam(static_cast<TeamEnum>(i + 1));
         area->Prepare();
-        area->OnDeath.Add(this, &BattleMaster::OnCharacterDeath);
-        area->OnNeedTarget.Add(this, &BattleMaster::SetRandomCharacterFor);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnDeath.Connect(this, &BattleMaster::OnCharacterDeath);
+        areaEvents_ += area->OnNeedTarget.Connect(this, &BattleMaster::SetRandomCharacterFor);
     }
-}
-
-void BattleMaster::OnDestroy() {
-    for (const auto& ref : subscribed_) {
-        if (BattlefieldArea* area = ref.Get()) {
-            area->OnNeedTarget.Remove(this, &BattleMaster::SetRandomCharacterFor);
-            area->OnDeath.Remove(this, &BattleMaster::OnCharacterDeath);
-        }
-    }
-    subscribed_.clear();
 }
 
 BattlefieldArea* BattleMaster::GetBattlefield(int id) const {

@@ -208,6 +208,12 @@ int main(int argc, char** argv) {
                          std::to_string(*levels) + ")");
     if (auto completed = integer("CurrentLevelCount"); completed && *completed < 0)
         return Violation("CurrentLevelCount " + std::to_string(*completed) + " < 0");
+    // A kept win is the level being played, one past the completed count at most.
+    if (auto won = integer("WonLevelCount");
+        won && (*won < 0 || *won > integer("CurrentLevelCount").value_or(0) + 1))
+        return Violation("WonLevelCount " + std::to_string(*won) + " is not the level played");
+    if (auto owed = integer("RewardOwed"); owed && *owed < 0)
+        return Violation("RewardOwed " + std::to_string(*owed) + " < 0");
     if (argc == 4) {
         std::ifstream statesFile(argv[3]);
         std::set<std::string> states;
