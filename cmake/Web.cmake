@@ -66,7 +66,7 @@ target_link_options(ragmerge PRIVATE
   # frame: the desktop's loop runs unchanged (see engine/platform/web/WebGameWindow.cpp).
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8 -sEXPORTED_FUNCTIONS=_main,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_free
   -lopenal -lidbfs.js
   "SHELL:--js-library ${WEB_PAGE_DIR}/library.js"
   "SHELL:--pre-js ${WEB_PAGE_DIR}/pre.js"
