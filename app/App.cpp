@@ -9,6 +9,8 @@
 
 #include "app/Display.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplaySetup.h"
+#include "app/RunCapture.h"
 #include "app/RunSettings.h"
 #include "app/RunSummary.h"
 #include "app/ScopeExit.h"
@@ -25,6 +27,7 @@
 #include "engine/platform/QuietStderr.h"
 #include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
+#include "engine/replay/SavedState.h"
 #include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
 #include "game/core/SoundHolder.h"
@@ -128,20 +131,26 @@ int LoadContent(const AppOptions& options, engine::World& world,
 
 // Plays the loaded world to its end and prints the summary; answers the exit status.
 int Play(const AppOptions& options, const Saves& saves, engine::World& world, Display& display,
-         ScreenshotWriter& screenshot) {
+         ScreenshotWriter& screenshot, RunCapture& capture) {
     std::unique_ptr<Autoplayer> player;
-    if (options.autoplay)
+    if (options.autoplay) {
         player = std::make_unique<Autoplayer>(world);
+        player->SetHand(capture.Hand());
+    }
     ListProgress list;
-    const std::function<void()> beforeFrame = [&player, &list, &world] {
+    const std::function<void()> beforeFrame = [&player, &list, &world, &capture] {
+        capture.BeforeHook();
         if (player)
             player->BeforeFrame();
         list.Watch(world);
+        capture.AfterHook();
     };
-    const int status = display.window
-                           ? RunWindowed(options, saves.dataDir, world, display, beforeFrame)
-                           : RunHeadless(options, world, display, screenshot, beforeFrame);
-    std::cout << Summary(world, player.get(), list).Line() << "\n";
+    const int status =
+        display.window ? RunWindowed(options, saves.dataDir, world, display, capture, beforeFrame)
+                       : RunHeadless(options, world, display, screenshot, capture, beforeFrame);
+    const std::string summary = Summary(world, player.get(), list).Line();
+    capture.SetSummary(summary);
+    std::cout << summary << "\n";
     if ((!display.window || player) && SoundHolder::Default() != nullptr)
         std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary() << "\n";
     return status;
@@ -149,7 +158,8 @@ int Play(const AppOptions& options, const Saves& saves, engine::World& world, Di
 
 // Builds the world on the display, loads the content and plays it; answers the exit status.
 int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
-             std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot) {
+             std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot,
+             const ReplaySetup* replay, std::unique_ptr<RunCapture>& capture) {
     engine::WorldSettings settings;
     settings.contentDir = options.contentDir.value_or("content");
     settings.seed = options.seed.value_or(1);
@@ -157,7 +167,9 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
     engine::World world(settings);
     world.SetScreenSize(settings.screenSize);
     auto& audio = world.GetSystem<engine::AudioSystem>();
-    const ScopeExit detach([&world, &audio, &saves] {
+    capture = std::make_unique<RunCapture>(options, saves.dataDir, world, display, replay);
+    const ScopeExit detach([&world, &audio, &saves, &capture] {
+        capture->EndWorld();
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         audio.SetDevice(nullptr);
         saves.analytics->SetGameClock({});
@@ -171,9 +183,16 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
     // Nothing reads the null device's list of plays here; unrecorded, it stays empty.
     audio.nullDevice().SetRecording(false);
     SoundSettings::SetSessionMute(options.mute);
-    BattleSpeedSettings::SetSessionSpeed(SessionSpeed(options, display.window != nullptr));
+    const std::optional<int> speed = replay != nullptr
+                                         ? replay->SessionSpeed()
+                                         : SessionSpeed(options, display.window != nullptr);
+    BattleSpeedSettings::SetSessionSpeed(speed);
 
     std::string message;
+    if (!capture->Start(speed, message)) {
+        std::cerr << "ragmerge: " << message << "\n";
+        return 1;
+    }
     int status = LoadContent(options, world, settings.contentDir, message);
     // A context or device that could not be made is the first thing wrong, as when they are
     // made before the content.
@@ -183,17 +202,28 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
         std::cerr << "ragmerge: " << message << "\n";
         return status;
     }
-    return Play(options, saves, world, display, screenshot);
+    return Play(options, saves, world, display, screenshot, *capture);
 }
 
 }  // namespace
 
-int RunApp(const AppOptions& options) {
-    if (!options.verbose)
+int RunApp(const AppOptions& asked) {
+    if (!asked.verbose)
         engine::QuietStderr::QuietLibraryLogs();
+    AppOptions options = asked;
+    std::string error;
+    // A replay brings the recorded run's options; it is checked before anything is opened.
+    std::unique_ptr<ReplaySetup> replay;
+    if (options.replay) {
+        replay = std::make_unique<ReplaySetup>();
+        if (const int status = PrepareReplay(options, *replay, error); status != 0) {
+            std::cerr << "ragmerge: " << error << "\n";
+            return status;
+        }
+    }
     // A headless screenshot's GL comes up while the saves open and the content loads.
     std::optional<engine::OffscreenStart> offscreenStart;
-    if (options.headless && options.screenshot)
+    if (options.headless && (options.screenshot || options.record))
         offscreenStart.emplace(RequestedSize(options).value_or(kDefaultScreenSize),
                                !options.verbose);
     auto report = [&offscreenStart](const std::string& line) {
@@ -201,7 +231,6 @@ int RunApp(const AppOptions& options) {
             offscreenStart->Wait();
         std::cerr << "ragmerge: " << line << "\n";
     };
-    std::string error;
     Saves saves;
     const bool opened = saves.Open(options, error);
     // The store and the analytics sink serve the whole process until the run is over.
@@ -215,6 +244,11 @@ int RunApp(const AppOptions& options) {
         report(error);
         return 1;
     }
+    if (replay &&
+        !engine::RestoreSavedState(*saves.prefs, replay->replay.header.startState, error)) {
+        report("replay '" + options.replay->string() + "': " + error);
+        return 1;
+    }
     // A run can be long: a screenshot that could not be saved is reported before it, not after.
     if (options.screenshot && !engine::CheckFileWritable(*options.screenshot, &error)) {
         report("cannot save the screenshot: " + error);
@@ -222,10 +256,15 @@ int RunApp(const AppOptions& options) {
     }
     ScreenshotWriter screenshot;
     int status = 1;
+    std::unique_ptr<RunCapture> capture;
     {
         Display display;
         if (display.Open(options, offscreenStart.has_value()))
-            status = RunWorld(options, saves, display, offscreenStart, screenshot);
+            status = RunWorld(options, saves, display, offscreenStart, screenshot, replay.get(),
+                              capture);
+        // The world has gone and written its last: the replay ends with the saved state.
+        if (capture)
+            status = capture->Finish(status, *saves.prefs);
     }
     offscreenStart.reset();
     if (!screenshot.Finish())

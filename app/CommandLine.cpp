@@ -161,6 +161,31 @@ private:
             options->screenshot = std::filesystem::path(value);
             return true;
         }
+        if (name == "--replay") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            options->replay = std::filesystem::path(value);
+            return true;
+        }
+        if (name == "--record") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            options->record = std::filesystem::path(value);
+            return true;
+        }
+        if (name == "--record-fps") {
+            if (!Value(name, inlineValue, &value)) {
+                return false;
+            }
+            int fps = 0;
+            if (!ParseWhole(value, &fps) || (fps != 30 && fps != 60)) {
+                return Error(name, Quote(value) + " is not a recording rate (30 or 60)");
+            }
+            options->recordFps = fps;
+            return true;
+        }
         if (name == "--seed") {
             if (!Value(name, inlineValue, &value)) {
                 return false;
@@ -307,6 +332,10 @@ std::string Usage(const char* program) {
            " frames later (for screenshots)\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"
+           "  --replay FILE      play a recorded run again (replays/last.replay in the data\n"
+           "                     folder is the last run); on a fresh data folder\n"
+           "  --record FILE.mp4  record the frames drawn and the sound into an H.264/AAC video\n"
+           "  --record-fps 30|60 the recording's frame rate (default 30)\n"
            "  --scene NAME       play scenes/NAME.json (e.g. testbench) instead of the main scene\n"
            "  --set KEY=VALUE    override a configuration field for this run (repeatable),\n"
            "                     e.g. --set enableCreativeMerge=true\n"

@@ -29,13 +29,15 @@ bool Display::Open(const AppOptions& options, bool offscreenStarted) {
         if (!window)
             std::cerr << "ragmerge: " << error << "; running headless\n";
     }
-    if (!window && options.screenshot && !offscreenStarted) {
+    if (!window && (options.screenshot || options.record) && !offscreenStarted) {
         {
             engine::QuietStderr quiet(!options.verbose);
             offscreen = engine::OffscreenContext::Create(size, error);
         }
         if (!offscreen) {
-            std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
+            std::cerr << "ragmerge: cannot draw "
+                      << (options.screenshot ? "the screenshot" : "the recording")
+                      << " offscreen: " << error << "\n";
             return false;
         }
     }
@@ -58,6 +60,14 @@ bool Display::Open(const AppOptions& options, bool offscreenStarted) {
             std::cerr << "ragmerge: " << error << "; running without sound\n";
         // Sounds decode on a background thread while the scene loads, not on first play.
         engine::AudioClip::SetDecodeAhead(sound != nullptr);
+    } else if (options.record) {
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            sound = engine::OpenAlDevice::OpenLoopback(48000, error);
+        }
+        soundIsLoopback = sound != nullptr;
+        if (!sound)
+            std::cerr << "ragmerge: " << error << "; recording without sound\n";
     }
     return true;
 }

@@ -23,6 +23,8 @@ struct Display {
     std::unique_ptr<engine::GameWindow> window;
     std::unique_ptr<engine::OffscreenContext> offscreen;
     std::unique_ptr<engine::OpenAlDevice> sound;
+    // A headless recording's sound: a loopback device that mixes only for the video.
+    bool soundIsLoopback = false;
     std::unique_ptr<engine::GlDevice> device;
 
     // Opens what the options ask for; a missing window or sound device is said and done

@@ -5,6 +5,7 @@
 #include "app/PauseAt.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
+#include "game/tools/FPSCounter.h"
 
 namespace ragmerge {
 
@@ -24,24 +25,43 @@ bool NextTickReaches(const engine::World& world, double end) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options, engine::World& world, Display& display,
-                ScreenshotWriter& screenshot, const std::function<void()>& beforeFrame) {
+                ScreenshotWriter& screenshot, RunCapture& capture,
+                const std::function<void()>& beforeFrame) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     engine::OffscreenContext* offscreen = display.offscreen.get();
+    // The estimated end of a recording, for its progress line.
+    const std::optional<double> endClock =
+        capture.Playing() ? std::optional<double>(capture.PlaybackFrames() * kHeadlessFrameSeconds)
+        : options.seconds ? options.seconds
+                          : std::optional<double>(options.frames.value_or(kDefaultHeadlessFrames) *
+                                                  kHeadlessFrameSeconds);
     auto tick = [&](bool last) {
-        renderer.SetDevice(last ? display.device.get() : nullptr);
-        if (last && offscreen != nullptr)
+        const float delta = capture.Delta(kHeadlessFrameSeconds);
+        const bool draw = last || capture.WantsDraw(delta);
+        renderer.SetDevice(draw ? display.device.get() : nullptr);
+        if (draw && offscreen != nullptr)
             offscreen->Bind();
         beforeFrame();
-        world.Tick(kHeadlessFrameSeconds);
+        world.Tick(delta);
+        capture.AfterTick(draw && offscreen != nullptr, endClock);
     };
     PauseAt pause{options.pauseAt};
     auto pausedTick = [&](bool last) {
+        const bool asked = pause.asked;
         pause.Check(world);
+        if (pause.asked && !asked)
+            capture.Pause();
         tick(last || pause.LastFrame());
         if (pause.frames >= 0)
             ++pause.frames;
     };
-    if (options.seconds) {
+    if (capture.Playing()) {
+        // The recorded run's window kept a frame counter: its world had that object too.
+        if (capture.RecordedInWindow())
+            world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>();
+        const int frames = capture.PlaybackFrames();
+        while (!capture.PlaybackDone()) tick(world.time().frameCount + 1 >= frames);
+    } else if (options.seconds) {
         const double end = world.time().timeExact + *options.seconds - 1e-6;
         int guard = 0;
         while (world.time().timeExact < end && !pause.Over() && guard++ < 10'000'000)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "engine/audio/OpenAlDevice.h"
 #include "engine/render/GlDevice.h"
 
@@ -128,11 +130,13 @@ void GameRecorder::Progress(double clock, std::optional<double> endClock, bool d
         std::snprintf(left, sizeof left, ", about %.0f s left",
                       std::max(0.0, (*endClock - clock) / rate));
     }
-    std::fprintf(stderr, "\rragmerge: recording %s: %lld frames, %.1f s of game time%s%s",
-                 file_.filename().c_str(), static_cast<long long>(framesQueued_), recorded, left,
-                 done ? "\n" : "   ");
+    // On a terminal the line is redrawn in place; in a log each update is a line of its own.
+    static const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    std::fprintf(stderr, "%sragmerge: recording %s: %lld frames, %.1f s of game time%s%s",
+                 terminal ? "\r" : "", file_.filename().c_str(),
+                 static_cast<long long>(framesQueued_), recorded, left,
+                 terminal && !done ? "   " : "\n");
     std::fflush(stderr);
-    progressShown_ = true;
 }
 
 }  // namespace engine

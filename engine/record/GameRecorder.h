@@ -20,11 +20,11 @@ namespace engine {
 
 class OpenAlDevice;
 
-// Records what a run draws into an MP4 at a steady rate of the run's own clock (the sum of the
-// frame times the world ran, so a slow motion stays slow and the sound stays in step), not of
-// the wall clock: a headless run records faster than real time, a slow window frame is shown
-// twice. Video frame k holds the picture drawn when the clock reached (k + 1) / fps. The sound
-// comes from an OpenAL loopback device, mixed for as long as the clock moved. Pictures are read
+// Records what a run draws into an MP4 at a steady rate of game time, not of the wall clock: a
+// headless run records faster than real time, a slow window frame is shown twice, and 20 s of
+// game time make 20 s of video whatever the slow motions and battle speed did (a pause makes
+// none). Video frame k holds the picture drawn when the clock reached (k + 1) / fps. The sound
+// comes from an OpenAL loopback device, mixed for as long as game time moved. Pictures are read
 // on the calling thread (the GL one) and encoded on a thread of its own.
 class GameRecorder {
 public:
@@ -81,7 +81,6 @@ private:
     std::thread thread_;
 
     std::chrono::steady_clock::time_point wallStart_, lastProgress_;
-    bool progressShown_ = false;
 };
 
 }  // namespace engine

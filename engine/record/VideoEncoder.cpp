@@ -95,6 +95,8 @@ struct VideoEncoder::Impl {
 
 std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& file, glm::ivec2 size,
                                                  int fps, int sampleRate, std::string& error) {
+    // The encoders' statistics are for their developers; failures come back as codes.
+    av_log_set_level(AV_LOG_ERROR);
     std::unique_ptr<VideoEncoder> encoder(new VideoEncoder());
     encoder->impl_ = std::make_unique<Impl>();
     Impl& m = *encoder->impl_;
