@@ -190,6 +190,9 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
 
     std::string message;
     if (!capture->Start(speed, message)) {
+        // The offscreen start silences the libraries' output while it runs.
+        if (offscreenStart)
+            offscreenStart->Wait();
         std::cerr << "ragmerge: " << message << "\n";
         return 1;
     }

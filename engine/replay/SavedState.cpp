@@ -64,18 +64,29 @@ bool RestoreSavedState(Prefs& prefs, const nlohmann::json& state, std::string& e
         error = "the saved state is not an object";
         return false;
     }
-    prefs.DeleteAll();
+    auto has = [](const nlohmann::json& value, const char* type) {
+        return value.is_object() && value.contains(type);
+    };
+    // Checked whole first: a bad member leaves the store as it was.
     for (const auto& [key, value] : state.items()) {
-        if (value.contains("i") && value["i"].is_number_integer()) {
-            prefs.SetInt(key, value["i"].get<int>());
-        } else if (value.contains("f") && value["f"].is_number_unsigned()) {
-            prefs.SetFloat(key, std::bit_cast<float>(value["f"].get<std::uint32_t>()));
-        } else if (value.contains("s") && value["s"].is_string()) {
-            prefs.SetString(key, value["s"].get<std::string>());
-        } else {
+        const bool ok = (has(value, "i") && value["i"].is_number_integer() &&
+                         value["i"].get<std::int64_t>() == value["i"].get<int>()) ||
+                        (has(value, "f") && value["f"].is_number_unsigned() &&
+                         value["f"].get<std::uint64_t>() <= 0xffffffffu) ||
+                        (has(value, "s") && value["s"].is_string());
+        if (!ok) {
             error = "the saved state's '" + key + "' has no int, float or text value";
             return false;
         }
+    }
+    prefs.DeleteAll();
+    for (const auto& [key, value] : state.items()) {
+        if (has(value, "i"))
+            prefs.SetInt(key, value["i"].get<int>());
+        else if (has(value, "f"))
+            prefs.SetFloat(key, std::bit_cast<float>(value["f"].get<std::uint32_t>()));
+        else
+            prefs.SetString(key, value["s"].get<std::string>());
     }
     if (!prefs.Commit()) {
         error = "cannot write the saved state";
