@@ -178,8 +178,8 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
     });
     // Analytics lines carry the game time too, which two runs of one seed share.
     saves.analytics->SetGameClock([&world] { return world.time().timeExact; });
-    if (display.sound)
-        audio.SetDevice(display.sound.get());
+    if (engine::AudioDevice* sound = display.WorldSound())
+        audio.SetDevice(sound);
     // Nothing reads the null device's list of plays here; unrecorded, it stays empty.
     audio.nullDevice().SetRecording(false);
     SoundSettings::SetSessionMute(options.mute);

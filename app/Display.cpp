@@ -7,6 +7,10 @@
 #include "engine/platform/QuietStderr.h"
 #include "game/tools/Autoplayer.h"
 
+#if RAGMERGE_RECORDING
+#include "engine/record/GameRecorder.h"
+#endif
+
 namespace ragmerge {
 
 std::optional<glm::ivec2> RequestedSize(const AppOptions& options) {
@@ -60,16 +64,35 @@ bool Display::Open(const AppOptions& options, bool offscreenStarted) {
             std::cerr << "ragmerge: " << error << "; running without sound\n";
         // Sounds decode on a background thread while the scene loads, not on first play.
         engine::AudioClip::SetDecodeAhead(sound != nullptr);
-    } else if (options.record) {
+    }
+#if RAGMERGE_RECORDING
+    // A window can start a recording at any time (F9); a headless run only when asked.
+    if (window || options.record) {
         {
             engine::QuietStderr quiet(!options.verbose);
-            sound = engine::OpenAlDevice::OpenLoopback(48000, error);
+            loopback = engine::OpenAlDevice::OpenLoopback(engine::GameRecorder::kSampleRate, error);
         }
-        soundIsLoopback = sound != nullptr;
-        if (!sound)
-            std::cerr << "ragmerge: " << error << "; recording without sound\n";
+        if (!loopback)
+            std::cerr << "ragmerge: " << error << "; recordings have no sound\n";
+        else if (sound)
+            tee = std::make_unique<engine::TeeAudioDevice>(*sound);
     }
+#endif
     return true;
+}
+
+engine::AudioDevice* Display::WorldSound() const {
+    if (tee)
+        return tee.get();
+    if (sound)
+        return sound.get();
+    return loopback.get();
+}
+
+engine::OpenAlDevice* Display::RecordSound(bool on) {
+    if (tee)
+        tee->SetCopy(on ? loopback.get() : nullptr);
+    return loopback.get();
 }
 
 glm::ivec2 Display::ScreenSize(const AppOptions& options) const {

@@ -138,10 +138,12 @@ void RunCapture::Pause() {
 
 bool RunCapture::StartVideo(const std::filesystem::path& file, std::string& error) {
 #if RAGMERGE_RECORDING
-    // The loopback device mixes the game's sound for the file; a window's speakers have none.
-    engine::OpenAlDevice* sound = display_.soundIsLoopback ? display_.sound.get() : nullptr;
+    // The loopback device mixes the game's sound for the file.
+    engine::OpenAlDevice* sound = display_.RecordSound(true);
     video_ = engine::GameRecorder::Start(file, world_->screenSize(), options_.recordFps,
                                          world_->time().timeExact, sound, error);
+    if (!video_)
+        display_.RecordSound(false);
     return video_ != nullptr;
 #else
     error = "this build records no video";
@@ -163,6 +165,7 @@ bool RunCapture::StopVideo() {
     else
         std::cerr << "ragmerge: " << error << "\n";
     video_.reset();
+    display_.RecordSound(false);
     return ok;
 #else
     return true;

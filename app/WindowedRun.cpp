@@ -64,8 +64,6 @@ public:
         world_.Tick(delta);
         ++frames_;
         capture_.AfterTick(true);
-        if (capture_.Recording())
-            device_.DrawRecordingDot(window_.drawableSize());
         const bool done = (options_.frames && frames_ >= *options_.frames) ||
                           (options_.seconds && world_.time().timeExact >= end_) ||
                           capture_.PlaybackDone();
@@ -79,6 +77,9 @@ public:
         if (done && options_.screenshot &&
             !SaveScreenshot(*options_.screenshot, window_.drawableSize()))
             status = 1;
+        // Over the frame the video and the screenshots took, for the player's eyes only.
+        if (capture_.Recording())
+            device_.DrawRecordingDot(window_.drawableSize());
         window_.Swap();
         return !done;
     }
