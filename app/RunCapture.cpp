@@ -203,6 +203,7 @@ bool RunCapture::EndWorld() {
         videoFailed_ = true;
     if (recorder_)
         recorder_->Detach();
+    framesPlayed_ = world_->time().frameCount;
     player_.reset();
     world_ = nullptr;
     return !videoFailed_;
@@ -228,6 +229,11 @@ int RunCapture::Finish(int status, engine::Prefs& prefs) {
     if (!replay.end) {
         std::cerr << "ragmerge: " << name << " ends where its run stopped without finishing; "
                   << "played its " << replay.FrameCount() << " frames\n";
+        return status;
+    }
+    if (framesPlayed_ < replay.FrameCount()) {
+        std::cerr << "ragmerge: " << name << " stopped at frame " << framesPlayed_ << " of "
+                  << replay.FrameCount() << "\n";
         return status;
     }
     if (replay.end->truncated) {

@@ -14,10 +14,16 @@ ReplayWriter::ReplayWriter(std::filesystem::path file) : file_(std::move(file)) 
         std::fclose(f);
     else
         failed_ = true;
-    thread_ = std::thread([this] { Run(); });
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No threads (a web build without them): each append is written where it is made.
+    }
 }
 
 ReplayWriter::~ReplayWriter() {
+    if (!thread_.joinable())
+        return;
     Drain();
     {
         std::lock_guard lock(mutex_);
@@ -30,6 +36,10 @@ ReplayWriter::~ReplayWriter() {
 void ReplayWriter::Append(std::string text) {
     if (text.empty())
         return;
+    if (!thread_.joinable()) {
+        Write(text);
+        return;
+    }
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(text));
@@ -38,6 +48,8 @@ void ReplayWriter::Append(std::string text) {
 }
 
 bool ReplayWriter::Drain() {
+    if (!thread_.joinable())
+        return !failed_;
     std::unique_lock lock(mutex_);
     drained_.wait(lock, [this] { return queue_.empty() && !busy_; });
     return !failed_;
@@ -54,17 +66,7 @@ void ReplayWriter::Run() {
         busy_ = true;
         const bool skip = failed_;
         lock.unlock();
-        bool ok = skip;
-        if (!skip) {
-            std::FILE* f = std::fopen(file_.c_str(), "ab");
-            ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-            const int savedErrno = errno;
-            if (f != nullptr && std::fclose(f) != 0)
-                ok = false;
-            if (!ok)
-                std::cerr << "ragmerge: cannot write the replay '" << file_.string()
-                          << "': " << std::strerror(savedErrno) << "\n";
-        }
+        const bool ok = skip || Write(text);
         lock.lock();
         if (!ok)
             failed_ = true;
@@ -72,6 +74,22 @@ void ReplayWriter::Run() {
         if (queue_.empty())
             drained_.notify_all();
     }
+}
+
+bool ReplayWriter::Write(const std::string& text) {
+    if (failed_)
+        return false;
+    std::FILE* f = std::fopen(file_.c_str(), "ab");
+    bool ok = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int savedErrno = errno;
+    if (f != nullptr && std::fclose(f) != 0)
+        ok = false;
+    if (!ok)
+        std::cerr << "ragmerge: cannot write the replay '" << file_.string()
+                  << "': " << std::strerror(savedErrno) << "\n";
+    if (!thread_.joinable() && !ok)
+        failed_ = true;
+    return ok;
 }
 
 bool MakeRoomForReplay(const std::filesystem::path& dataDir, int keep, std::filesystem::path& file,

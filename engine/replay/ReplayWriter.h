@@ -29,6 +29,8 @@ public:
 
 private:
     void Run();
+    // Appends now; false (said once) on failure.
+    bool Write(const std::string& text);
 
     std::filesystem::path file_;
     std::mutex mutex_;
