@@ -13,7 +13,7 @@
 namespace {
 
 using app_test::RunCommand;
-using app_test::RunGame;
+using replay_test::RunDrawingGame;
 namespace fs = std::filesystem;
 
 class RecordRun : public replay_test::ReplayRunTest {
@@ -66,8 +66,8 @@ protected:
 
 TEST_F(RecordRun, TwentySecondsOfAutoplayMakeTwentySecondsOfVideoWithSound) {
     const app_test::RunResult run =
-        RunGame("--headless --autoplay --seed 5 --seconds 20 --record " + Path("clip.mp4") +
-                " --data-dir " + Path("d"));
+        RunDrawingGame("--headless --autoplay --seed 5 --seconds 20 --record " + Path("clip.mp4") +
+                       " --data-dir " + Path("d"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ragmerge: recording clip.mp4: 600 frames, 20.0 s of game time"),
               std::string::npos)
@@ -89,7 +89,7 @@ TEST_F(RecordRun, TwentySecondsOfAutoplayMakeTwentySecondsOfVideoWithSound) {
     EXPECT_GT(std::atof(match[1].str().c_str()), -30.0) << "the sound track is silent";
 
     // Frame k shows the game when its clock reached (k + 1) / 30 s: frame 299 is 10 s in.
-    const app_test::RunResult shot = RunGame(
+    const app_test::RunResult shot = RunDrawingGame(
         "--headless --autoplay --seed 5 --seconds 10 "
         "--screenshot " +
         Path("shot.png") + " --data-dir " + Path("s"));
@@ -103,12 +103,12 @@ TEST_F(RecordRun, TwentySecondsOfAutoplayMakeTwentySecondsOfVideoWithSound) {
 
 TEST_F(RecordRun, AReplayTurnsIntoAClipAtSixtyFrames) {
     const app_test::RunResult run =
-        RunGame("--headless --autoplay --seed 2 --seconds 3 --data-dir " + Path("d"));
+        RunDrawingGame("--headless --autoplay --seed 2 --seconds 3 --data-dir " + Path("d"));
     ASSERT_EQ(run.status, 0) << run.output;
     const app_test::RunResult clip =
-        RunGame("--headless --replay " +
-                app_test::ShellQuoted((dir / "d" / "replays" / "last.replay").string()) +
-                " --record " + Path("out.mp4") + " --record-fps 60");
+        RunDrawingGame("--headless --replay " +
+                       app_test::ShellQuoted((dir / "d" / "replays" / "last.replay").string()) +
+                       " --record " + Path("out.mp4") + " --record-fps 60");
     ASSERT_EQ(clip.status, 0) << clip.output;
     EXPECT_EQ(replay_test::SummaryLine(clip.output), replay_test::SummaryLine(run.output));
     auto streams = Streams("out.mp4");
@@ -118,8 +118,9 @@ TEST_F(RecordRun, AReplayTurnsIntoAClipAtSixtyFrames) {
 }
 
 TEST_F(RecordRun, AVideoThatCannotBeWrittenStopsTheRunBeforeItPlays) {
-    const app_test::RunResult run = RunGame("--headless --autoplay --seconds 5 --record " +
-                                            Path("missing/clip.mp4") + " --data-dir " + Path("d"));
+    const app_test::RunResult run =
+        RunDrawingGame("--headless --autoplay --seconds 5 --record " + Path("missing/clip.mp4") +
+                       " --data-dir " + Path("d"));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("cannot record '" + (dir / "missing/clip.mp4").string() + "'"),
               std::string::npos)

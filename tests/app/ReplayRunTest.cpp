@@ -104,6 +104,10 @@ struct Refusal {
     const char* message;
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) {
+    *os << r.name;
+}
+
 class ReplayRefused : public ReplayRun, public ::testing::WithParamInterface<Refusal> {};
 
 // A replay made with other content or by another version never plays on silently.

@@ -63,6 +63,13 @@ inline std::string SummaryLine(const std::string& output) {
     return std::regex_search(output, match, line) ? match[2].str() : std::string();
 }
 
+// The game headless, for runs that draw: the software GL driver leaks a few bytes at exit that
+// LeakSanitizer can neither attribute nor suppress (see the GL tests in CMakeLists.txt).
+inline app_test::RunResult RunDrawingGame(const std::string& arguments) {
+    return app_test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
+                                app_test::ShellQuoted(RAGMERGE_BINARY) + " " + arguments);
+}
+
 // True when `tool` is on the PATH.
 inline bool HaveTool(const std::string& tool) {
     return app_test::RunCommand("command -v " + tool).status == 0;
