@@ -7,17 +7,20 @@
 #include <optional>
 #include <string>
 
+#include "app/CommitLog.h"
 #include "app/Display.h"
 #include "app/HeadlessRun.h"
 #include "app/ReplaySetup.h"
 #include "app/RunCapture.h"
 #include "app/RunSettings.h"
 #include "app/RunSummary.h"
+#include "app/SaveWatch.h"
 #include "app/ScopeExit.h"
 #include "app/Screenshot.h"
 #include "app/WindowedRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
@@ -28,10 +31,10 @@
 #include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
 #include "engine/replay/SavedState.h"
-#include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
-#include "game/core/SoundHolder.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/BattleSpeedSettings.h"
+#include "game/settings/SoundSettings.h"
+#include "game/soundbank/SoundHolder.h"
 #include "game/tools/Autoplayer.h"
 
 namespace ragmerge {
@@ -47,6 +50,7 @@ struct Saves {
     std::unique_ptr<engine::InstanceLock> lock;
     std::unique_ptr<engine::Prefs> prefs;
     std::unique_ptr<engine::FileAnalyticsSink> analytics;
+    std::unique_ptr<CommitLog> commitLog;  // goes before the store it watches
 
     // False with `error` set when the folder cannot hold them.
     bool Open(const AppOptions& options, std::string& error) {
@@ -61,7 +65,11 @@ struct Saves {
         if (!prefs)
             return false;
         analytics = engine::FileAnalyticsSink::Open(dataDir, &error);
-        return analytics != nullptr;
+        if (!analytics)
+            return false;
+        bool logOpened = true;
+        commitLog = CommitLog::FromEnvironment(*prefs, error, logOpened);
+        return logOpened;
     }
 };
 
@@ -117,9 +125,15 @@ int LoadContent(const AppOptions& options, engine::World& world,
         message = error;
         return 2;
     }
-    if (!std::filesystem::is_regular_file(contentDir / scene)) {
-        message =
-            "--scene " + *options.scene + ": no scene " + scene + " in " + contentDir.string();
+    // The scene goes through the checks every content file gets: no FIFO, folder or link out.
+    std::string problem;
+    if (!engine::ResolveContentFile(contentDir, scene, problem)) {
+        if (!options.scene) {
+            message = "bad content: " + scene + ": " + problem;
+            return 1;
+        }
+        message = "--scene " + *options.scene + ": no scene " + scene + " in " +
+                  contentDir.string() + " (" + problem + ")";
         return 2;
     }
     if (!engine::LoadScene(world, scene, error)) {
@@ -131,7 +145,7 @@ int LoadContent(const AppOptions& options, engine::World& world,
 
 // Plays the loaded world to its end and prints the summary; answers the exit status.
 int Play(const AppOptions& options, const Saves& saves, engine::World& world, Display& display,
-         ScreenshotWriter& screenshot, RunCapture& capture) {
+         ScreenshotWriter& screenshot, RunCapture& capture, const SaveWatch& watch) {
     std::unique_ptr<Autoplayer> player;
     if (options.autoplay) {
         player = std::make_unique<Autoplayer>(world);
@@ -146,18 +160,19 @@ int Play(const AppOptions& options, const Saves& saves, engine::World& world, Di
         capture.AfterHook();
     };
     const int status =
-        display.window ? RunWindowed(options, saves.dataDir, world, display, capture, beforeFrame)
-                       : RunHeadless(options, world, display, screenshot, capture, beforeFrame);
+        display.window
+            ? RunWindowed(options, saves.dataDir, world, display, capture, beforeFrame, watch)
+            : RunHeadless(options, world, display, screenshot, capture, beforeFrame, watch);
     const std::string summary = Summary(world, player.get(), list).Line();
     capture.SetSummary(summary);
     std::cout << summary << "\n";
-    if ((!display.window || player) && SoundHolder::Default() != nullptr)
+    if (SoundHolder::Default() != nullptr)
         std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary() << "\n";
     return status;
 }
 
 // Builds the world on the display, loads the content and plays it; answers the exit status.
-int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
+int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Display& display,
              std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot,
              const ReplaySetup* replay, std::unique_ptr<RunCapture>& capture) {
     engine::WorldSettings settings;
@@ -167,15 +182,22 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
     engine::World world(settings);
     world.SetScreenSize(settings.screenSize);
     auto& audio = world.GetSystem<engine::AudioSystem>();
+    if (saves.commitLog)
+        saves.commitLog->SetWorld(&world);
     capture = std::make_unique<RunCapture>(options, saves.dataDir, world, display, replay);
     const ScopeExit detach([&world, &audio, &saves, &capture] {
         capture->EndWorld();
+        if (saves.commitLog)
+            saves.commitLog->SetWorld(nullptr);
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         audio.SetDevice(nullptr);
         saves.analytics->SetGameClock({});
         BattleSpeedSettings::SetSessionSpeed(std::nullopt);
         SoundSettings::SetSessionMute(false);
     });
+    // Everything a frame changed in saved state lands in one transaction before the frame is
+    // shown: a purchase, a merge or a level completion is whole after a crash, or not there.
+    world.SetFrameEndHook([&watch] { watch.Commit(); });
     // Analytics lines carry the game time too, which two runs of one seed share.
     saves.analytics->SetGameClock([&world] { return world.time().timeExact; });
     if (engine::AudioDevice* sound = display.WorldSound())
@@ -205,7 +227,7 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
         std::cerr << "ragmerge: " << message << "\n";
         return status;
     }
-    return Play(options, saves, world, display, screenshot, *capture);
+    return Play(options, saves, world, display, screenshot, *capture, watch);
 }
 
 }  // namespace
@@ -258,17 +280,21 @@ int RunApp(const AppOptions& asked) {
         return 1;
     }
     ScreenshotWriter screenshot;
+    SaveWatch watch(*saves.prefs);
     int status = 1;
     std::unique_ptr<RunCapture> capture;
     {
         Display display;
         if (display.Open(options, offscreenStart.has_value()))
-            status = RunWorld(options, saves, display, offscreenStart, screenshot, replay.get(),
-                              capture);
-        // The world has gone and written its last: the replay ends with the saved state.
-        if (capture)
-            status = capture->Finish(status, *saves.prefs);
+            status = RunWorld(options, saves, watch, display, offscreenStart, screenshot,
+                              replay.get(), capture);
     }
+    // After the world, whose last moments write to the store too.
+    if (!watch.Finish())
+        status = 1;
+    // The store now holds the run's end: the replay ends with it, or a playback is checked.
+    if (capture)
+        status = capture->Finish(status, *saves.prefs);
     offscreenStart.reset();
     if (!screenshot.Finish())
         status = 1;

@@ -1,17 +1,18 @@
 #include "app/HeadlessRun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/PauseAt.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/FPSCounter.h"
 
 namespace ragmerge {
 
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kMaxSecondsFrames = 10'000'000;
 
 // True when the next tick of `world` reaches `end` in game time. The tick's step is fixed by the
 // time scale before it runs, so the last frame is known in advance even in slow motion.
@@ -26,7 +27,7 @@ bool NextTickReaches(const engine::World& world, double end) {
 
 int RunHeadless(const AppOptions& options, engine::World& world, Display& display,
                 ScreenshotWriter& screenshot, RunCapture& capture,
-                const std::function<void()>& beforeFrame) {
+                const std::function<void()>& beforeFrame, const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     engine::OffscreenContext* offscreen = display.offscreen.get();
     // The estimated end of a recording, for its progress line.
@@ -39,6 +40,8 @@ int RunHeadless(const AppOptions& options, engine::World& world, Display& displa
         const float delta = capture.Delta(kHeadlessFrameSeconds);
         const bool draw = last || capture.WantsDraw(delta);
         renderer.SetDevice(draw ? display.device.get() : nullptr);
+        if (draw && display.device)
+            display.device->SetOverlayText(saves.ScreenText());
         if (draw && offscreen != nullptr)
             offscreen->Bind();
         beforeFrame();
@@ -56,19 +59,27 @@ int RunHeadless(const AppOptions& options, engine::World& world, Display& displa
             ++pause.frames;
     };
     if (capture.Playing()) {
-        // The recorded run's window kept a frame counter: its world had that object too.
-        if (capture.RecordedInWindow())
-            world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>();
         const int frames = capture.PlaybackFrames();
-        while (!capture.PlaybackDone()) tick(world.time().frameCount + 1 >= frames);
-    } else if (options.seconds) {
-        const double end = world.time().timeExact + *options.seconds - 1e-6;
-        int guard = 0;
-        while (world.time().timeExact < end && !pause.Over() && guard++ < 10'000'000)
-            pausedTick(NextTickReaches(world, end));
-    } else {
-        int frames = options.frames.value_or(kDefaultHeadlessFrames);
-        for (int i = 0; i < frames && !pause.Over(); ++i) pausedTick(i + 1 == frames);
+        while (!capture.PlaybackDone() && !saves.Failing())
+            tick(world.time().frameCount + 1 >= frames);
+        renderer.SetDevice(nullptr);
+        if (options.screenshot && offscreen != nullptr)
+            screenshot.Start(*options.screenshot, offscreen->size());
+        return 0;
+    }
+    // With both --frames and --seconds, the first reached ends the run; with --seconds alone a
+    // frame bound still holds should the game time stand still.
+    const int frames =
+        options.frames.value_or(options.seconds ? kMaxSecondsFrames : kDefaultHeadlessFrames);
+    const std::optional<double> end =
+        options.seconds ? std::optional(world.time().timeExact + *options.seconds - 1e-6)
+                        : std::nullopt;
+    for (int i = 0; i < frames && !pause.Over() && (!end || world.time().timeExact < *end); ++i) {
+        // Nobody watches a headless run: one that cannot save stops instead of playing on.
+        const bool saveFailed = saves.Failing();
+        pausedTick(saveFailed || i + 1 == frames || (end && NextTickReaches(world, *end)));
+        if (saveFailed)
+            break;
     }
     renderer.SetDevice(nullptr);
     if (options.screenshot && offscreen != nullptr)

@@ -8,6 +8,7 @@
 #include "engine/replay/ContentHash.h"
 #include "engine/replay/SavedState.h"
 #include "game/core/LevelManager.h"
+#include "game/ui/UIBackKey.h"
 #include "game/ui/UIBattleControls.h"
 
 namespace ragmerge {
@@ -53,9 +54,8 @@ bool RunCapture::Start(std::optional<int> sessionSpeed, std::string& error) {
     if (playback_ != nullptr) {
         engine::ReplayPlayer::Handlers handlers;
         handlers.key = [](int key) {
-            UIBattleControls* controls = UIBattleControls::Default();
-            if (key == kReplayKeyBack && controls != nullptr)
-                controls->Back();
+            if (key == kReplayKeyBack)
+                UIBackKey::Press();
         };
         handlers.pause = [] {
             if (UIBattleControls* controls = UIBattleControls::Default())

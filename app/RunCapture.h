@@ -52,7 +52,6 @@ public:
     // A playback has run all its frames.
     bool PlaybackDone() const { return player_ != nullptr && player_->Done(); }
     int PlaybackFrames() const { return player_ != nullptr ? player_->FrameCount() : 0; }
-    bool RecordedInWindow() const { return playback_ != nullptr && playback_->Window(); }
 
     // Headless: true when the coming frame, of `delta` real seconds, lands in the video.
     bool WantsDraw(float delta) const;

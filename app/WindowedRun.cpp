@@ -12,8 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/FPSCounter.h"
-#include "game/ui/UIBattleControls.h"
+#include "game/ui/UIBackKey.h"
 
 namespace ragmerge {
 
@@ -26,7 +25,7 @@ class WindowedRun {
 public:
     WindowedRun(const AppOptions& options, const std::filesystem::path& dataDir,
                 engine::World& world, Display& display, RunCapture& capture,
-                const std::function<void()>& beforeFrame)
+                const std::function<void()>& beforeFrame, const SaveWatch& saves)
         : options_(options),
           capture_(capture),
           dataDir_(dataDir),
@@ -34,8 +33,8 @@ public:
           window_(*display.window),
           device_(*display.device),
           beforeFrame_(beforeFrame),
+          saves_(saves),
           input_(world.GetSystem<engine::InputDriver>()),
-          counter_(world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>()),
           last_(engine::GameWindow::Now()),
           // Like a headless run, --seconds counts game time.
           end_(world.time().timeExact + options.seconds.value_or(0.0) - 1e-6),
@@ -44,7 +43,7 @@ public:
     // One frame: false once the run is over, with `status` its exit status.
     bool Frame(int& status) {
         HandleEvents();
-        if (!running_)
+        if (!running_ || UIBackKey::QuitWanted())
             return false;
         const double now = engine::GameWindow::Now();
         const float real = static_cast<float>(now - last_);
@@ -136,13 +135,12 @@ private:
             screenshotKey_ = true;
         if (key == engine::WindowEvent::Key::F9)
             capture_.ToggleRecording();
-        // Back: the battle's pause during a battle, quitting elsewhere.
-        if (key == engine::WindowEvent::Key::Escape && !capture_.Playing()) {
-            capture_.Key(kReplayKeyBack);
-            UIBattleControls* controls = UIBattleControls::Default();
-            if (controls == nullptr || !controls->Back())
-                running_ = false;
-        }
+        if (key != engine::WindowEvent::Key::Escape || capture_.Playing())
+            return;
+        // Back: the game answers it; a scene without a back key quits.
+        capture_.Key(kReplayKeyBack);
+        if (!UIBackKey::Press())
+            running_ = false;
     }
 
     void Measure(float delta) {
@@ -154,18 +152,19 @@ private:
         }
     }
 
+    // The frame times when asked (F3), and a failing save whether asked or not.
     void ShowOverlay() {
-        if (!overlay_) {
-            device_.SetOverlayText("");
-            return;
+        std::string text = saves_.ScreenText();
+        if (overlay_) {
+            char times[96];
+            // Both from the same real frame times: a count per second of game time disagreed
+            // with them whenever the battle ran at x2 or in slow motion.
+            const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
+            std::snprintf(times, sizeof times, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0,
+                          fps);
+            text = text.empty() ? times : std::string(times) + "\n" + text;
         }
-        char text[96];
-        // The count of frames drawn in the last second once there is one.
-        const double fps = counter_->Shown() >= 0  ? counter_->Shown()
-                           : frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_
-                                                   : 0.0;
-        std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0, fps);
-        device_.SetOverlayText(text);
+        device_.SetOverlayText(std::move(text));
     }
 
     const AppOptions& options_;
@@ -175,8 +174,8 @@ private:
     engine::GameWindow& window_;
     engine::GlDevice& device_;
     const std::function<void()>& beforeFrame_;
+    const SaveWatch& saves_;
     engine::InputDriver& input_;
-    FPSCounter* counter_;
     std::vector<engine::WindowEvent> events_;
     bool running_ = true, overlay_ = false, screenshotKey_ = false;
     int screenshotCount_ = 0;
@@ -193,12 +192,12 @@ private:
 
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
                 engine::World& world, Display& display, RunCapture& capture,
-                const std::function<void()>& beforeFrame) {
+                const std::function<void()>& beforeFrame, const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     renderer.SetDevice(display.device.get());
     int status = 0;
     {
-        WindowedRun run(options, dataDir, world, display, capture, beforeFrame);
+        WindowedRun run(options, dataDir, world, display, capture, beforeFrame, saves);
         while (run.Frame(status)) {
         }
         if (status != 0)

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -27,6 +28,8 @@ public:
     engine::Ref<::AIController> aIController;
 
     void Fields(engine::FieldVisitor& v) override;
+    // The specifier is saved in the party text, where ',' ends a fighter and '.' follows the cell.
+    void CheckContent() const override;
 
     const std::string& Specifier() const { return specifier; }
     ::Health* Health() const { return health.Get(); }
@@ -56,14 +59,13 @@ public:
     void Pop() override {}
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnLevelPreLoadBase();
 
     mutable std::string poolTag_;
     mutable std::string poolTagSpecifier_;
-    bool levelSubscribed_ = false;
+    engine::ScopedConnection levelPreLoad_;
 };
 
 RAGMERGE_REF_TARGET_DECLARE(Character)

@@ -1,10 +1,12 @@
 #include "game/flow/BattleMaster.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/characters/Character.h"
+#include "game/battlefield/CharacterSpawner.h"
 #include "game/characters/AIController.h"
+#include "game/characters/Character.h"
 #include "game/combat/Health.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMaster)
@@ -25,6 +27,35 @@ void BattleMaster::Fields(engine::FieldVisitor& v) {
     FIELD(v, battlefields);
 }
 
+void BattleMaster::CheckLinks() const {
+    if (battlefields.size() < 2)
+        throw engine::FieldProblem{"battlefields",
+                                   "a battle needs the player's board and an enemy board"};
+    int enemies = 0;
+    for (std::size_t i = 0; i < battlefields.size(); ++i) {
+        const std::string field = "battlefields/" + std::to_string(i);
+        const BattlefieldArea* board = battlefields[i].Get();
+        if (board == nullptr)
+            throw engine::FieldProblem{
+                field, i == 0 ? "the player's board is missing" : "the board is missing"};
+        const float distance = glm::length(board->transform().position() - transform().position());
+        if (!(distance <= kMaxBoardDistance))
+            throw engine::FieldProblem{field,
+                                       "the board lies " + std::to_string(distance) +
+                                           " m from the battle; at most " +
+                                           std::to_string(static_cast<int>(kMaxBoardDistance)) +
+                                           " m keeps the fighters within reach"};
+        std::vector<CharacterSpawner*> spawners;
+        board->gameObject().GetComponentsInChildren(spawners, true);
+        if (i > 0)
+            for (const CharacterSpawner* spawner : spawners) enemies += spawner->template_ ? 1 : 0;
+    }
+    if (enemies == 0)
+        throw engine::FieldProblem{"battlefields",
+                                   "no enemy: the enemy boards place no fighter, so the battle "
+                                   "could never be won"};
+}
+
 // Run directly at creation, not on the level manager's event of that name.
 void BattleMaster::Awake() {
     OnLevelLoaded();
@@ -37,20 +68,9 @@ void BattleMaster::OnLevelLoaded() {
             continue;
         area->SetTeam(static_cast<TeamEnum>(i + 1));
         area->Prepare();
-        area->OnDeath.Add(this, &BattleMaster::OnCharacterDeath);
-        area->OnNeedTarget.Add(this, &BattleMaster::SetRandomCharacterFor);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnDeath.Connect(this, &BattleMaster::OnCharacterDeath);
+        areaEvents_ += area->OnNeedTarget.Connect(this, &BattleMaster::SetRandomCharacterFor);
     }
-}
-
-void BattleMaster::OnDestroy() {
-    for (const auto& ref : subscribed_) {
-        if (BattlefieldArea* area = ref.Get()) {
-            area->OnNeedTarget.Remove(this, &BattleMaster::SetRandomCharacterFor);
-            area->OnDeath.Remove(this, &BattleMaster::OnCharacterDeath);
-        }
-    }
-    subscribed_.clear();
 }
 
 BattlefieldArea* BattleMaster::GetBattlefield(int id) const {

@@ -25,8 +25,11 @@ public:
     engine::Event<int> OnBattleFinished;
 
     void Fields(engine::FieldVisitor& v) override;
+    // A battle that can end: the player's board and an enemy board with a fighter on it, every
+    // board near the battle (kMaxBoardDistance).
+    void CheckLinks() const override;
+    static constexpr float kMaxBoardDistance = 100.0f;
     void Awake() override;
-    void OnDestroy() override;
 
     int GetBattlefieldCount() const { return static_cast<int>(battlefields.size()); }
     // Null when out of range.
@@ -41,7 +44,7 @@ private:
     void OnLevelLoaded();
     void OnCharacterDeath(Character* character, DamageStruct ds);
 
-    std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    engine::ScopedConnections areaEvents_;
     // Reused across calls: fighters ask for new targets every few frames.
     std::vector<Character*> candidates_;
 };

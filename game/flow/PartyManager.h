@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 class BattlefieldArea;
@@ -17,12 +18,13 @@ public:
     static constexpr const char* PREFS_BUY_COUNT = "UnitBuyCount";
 
     static PartyManager* Default() { return default_.Get(); }
+    // The player's battlefield of the level placed now, handed over by its level master.
+    void SetPlayerBattlefield(BattlefieldArea* area);
 
     // Writes Default and follows the level manager's placements and battle starts.
     void Awake() override;
     // Loads the party into the level placed at start-up.
     void Start() override;
-    void OnDestroy() override;
 
     // Stored counts are read within [0, kMaxBuyCount] and saturate there.
     static constexpr int kMaxBuyCount = 1'000'000;
@@ -46,9 +48,10 @@ private:
     void SaveParty(BattlefieldArea* area);
     void OnLevelLoaded();
     void OnLevelStarted();
-    static BattlefieldArea* CurrentPlayerBattlefield();
+    BattlefieldArea* CurrentPlayerBattlefield() const;
 
-    engine::Ref<class LevelManager> levels_;
+    engine::ScopedConnections levelEvents_;
+    engine::Ref<BattlefieldArea> playerArea_;
 
     static inline engine::Ref<PartyManager> default_;
 };

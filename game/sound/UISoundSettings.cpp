@@ -20,14 +20,8 @@ void UISoundSettings::Start() {
     UIManager* manager = UIManager::Default();
     if (manager == nullptr)
         return;
-    manager->OnStateChanged.Add(this, &UISoundSettings::OnStateChanged);
-    subscribed_ = true;
+    stateChanged_ = manager->OnStateChanged.Connect(this, &UISoundSettings::OnStateChanged);
     ShowFor(manager->CurentState());
-}
-
-void UISoundSettings::OnDestroy() {
-    if (subscribed_ && UIManager::Default() != nullptr)
-        UIManager::Default()->OnStateChanged.Remove(this, &UISoundSettings::OnStateChanged);
 }
 
 void UISoundSettings::OnStateChanged(UIState, UIState to) {
@@ -47,6 +41,12 @@ void UISoundSettings::SetOpen(bool open) {
         panel->SetActive(open);
     if (openButton)
         openButton->SetActive(!open);
+    if (UIManager* ui = UIManager::Default()) {
+        if (open)
+            ui->OpenedByPlayer(*this, [this] { SetOpen(false); });
+        else
+            ui->ClosedByPlayer(*this);
+    }
 }
 
 bool UISoundSettings::IsOpen() const {

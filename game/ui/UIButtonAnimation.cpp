@@ -10,7 +10,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/ui/SideShake.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIButtonAnimation)
@@ -42,18 +42,14 @@ void UIButtonAnimation::Awake() {
     button = GetComponent<UIButton>();
     if (!button)
         return;
-    button->OnInteractableChange.Add(this, &UIButtonAnimation::OnInteractableChange);
-    button->OnClickAction.Add(this, &UIButtonAnimation::OnClickAction);
-    button->OnBlockedClick.Add(this, &UIButtonAnimation::OnBlockedClick);
+    buttonEvents_ +=
+        button->OnInteractableChange.Connect(this, &UIButtonAnimation::OnInteractableChange);
+    buttonEvents_ += button->OnClickAction.Connect(this, &UIButtonAnimation::OnClickAction);
+    buttonEvents_ += button->OnBlockedClick.Connect(this, &UIButtonAnimation::OnBlockedClick);
 }
 
 void UIButtonAnimation::OnDestroy() {
     tween.Kill(false);
-    if (!button)
-        return;
-    button->OnInteractableChange.Remove(this, &UIButtonAnimation::OnInteractableChange);
-    button->OnClickAction.Remove(this, &UIButtonAnimation::OnClickAction);
-    button->OnBlockedClick.Remove(this, &UIButtonAnimation::OnBlockedClick);
 }
 
 void UIButtonAnimation::Start() {

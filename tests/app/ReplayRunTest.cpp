@@ -25,7 +25,7 @@ protected:
     }
 };
 
-// A person at the window: taps and a drag of human length (xdotool under Xvfb), on the real
+// A person at the window: taps and a held drag of human length (xdotool under Xvfb), on the real
 // frame times of a window, replayed headless.
 TEST_F(ReplayRun, AWindowSessionReplayedHeadlessEndsTheSame) {
     ASSERT_TRUE(replay_test::HaveTool("xvfb-run") && replay_test::HaveTool("xdotool"))
@@ -40,7 +40,7 @@ TEST_F(ReplayRun, AWindowSessionReplayedHeadlessEndsTheSame) {
         "xdotool mousemove --window $W 268 830" +
         tap +
         "sleep 1\n"
-        "xdotool mousemove --window $W 268 575 mousedown 1; sleep 0.15\n"
+        "xdotool mousemove --window $W 268 575 mousedown 1; sleep 0.5\n"
         "for x in 250 230 210 190 170 164; do xdotool mousemove --window $W $x 573; "
         "sleep 0.03; done\n"
         "sleep 0.1; xdotool mouseup 1\n"
