@@ -3,7 +3,6 @@
 #include <cxxabi.h>
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -15,6 +14,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -66,9 +66,8 @@ std::string Cell(std::string text) {
 // back as the same float, as a designer would write them.
 json ShortFloats(const json& value) {
     if (value.is_number_float()) {
-        char text[32];
-        auto [end, ec] = std::to_chars(text, text + sizeof text, value.get<float>());
-        return ec == std::errc() ? json::parse(std::string(text, end)) : value;
+        const float number = value.get<float>();
+        return std::isfinite(number) ? json::parse(ShortestText(number)) : value;
     }
     if (value.is_array() || value.is_object()) {
         json copy = value;
@@ -111,9 +110,7 @@ std::string DefaultText(const json& value) {
 std::string BoundText(double bound) {
     if (bound == static_cast<double>(static_cast<long long>(bound)) && std::abs(bound) < 1e15)
         return std::to_string(static_cast<long long>(bound));
-    char text[32];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, bound);
-    return ec == std::errc() ? std::string(text, end) : std::to_string(bound);
+    return ShortestText(bound);
 }
 
 std::string RangeText(FieldRange range) {

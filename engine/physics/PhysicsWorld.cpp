@@ -6,6 +6,7 @@
 
 #include "engine/core/LayerFile.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -17,6 +18,8 @@ using namespace physics_detail;
 using bullet::ToBt;
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>()) {
+    // Bullet's blocks come from the engine's free lists (installed when the program starts).
+    static_cast<void>(bullet_blocks::Installed());
     impl_->world.setGravity(ToBt(gravity_));
     // One solver group for all bodies: Bullet otherwise scans every constraint once per island,
     // which grows with the square of the number of fighters.
@@ -47,7 +50,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->shapeColliders_.clear();
         rb->joints_.clear();
     }
-    for (Collider* c : colliders_) c->shape_.reset();
+    for (Collider* c : colliders_) ReleaseShape(*c);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {

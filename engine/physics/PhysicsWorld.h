@@ -14,6 +14,7 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
 
 namespace engine {
 
@@ -118,6 +119,9 @@ private:
     void DestroyJointConstraint(Joint& joint);
     void DetachJointsOf(Rigidbody& body);
     void DetachShape(Rigidbody& body, Collider& collider);
+    // The collider's shape at that scale from the shared shapes (made on first use).
+    btCollisionShape* AcquireShape(Collider& collider, const glm::vec3& scale);
+    void ReleaseShape(Collider& collider);
     void ApplyBodyFilter(Rigidbody& body);
     void ApplyColliderFilter(Collider& collider);
     void Teleport(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation,

@@ -10,6 +10,7 @@
 #include "game/core/MoneyService.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/PartyManager.h"
+#include "game/flow/WonLevel.h"
 #include "game/phases/camera/CameraBrain.h"
 #include "game/phases/camera/CameraSystem.h"
 #include "game/phases/main/UIManager.h"
@@ -92,6 +93,8 @@ bool LevelMaster::CheckStart() {
 void LevelMaster::OnBattleFinished(int idArea) {
     UIManager* ui = UIManager::Default();
     if (idArea == 0) {
+        // Kept before the result screen shows: closing the game on it keeps the win.
+        won_level::RecordWin();
         if (ui != nullptr)
             ui->SetCurentState(UIState::Win);
         return;
