@@ -19,6 +19,11 @@ target_link_libraries(ragmerge_synth PRIVATE PkgConfig::SNDFILE project_warnings
 add_executable(ragmerge_compose ${CMAKE_SOURCE_DIR}/tools/synth/MusicComposer.cpp)
 target_include_directories(ragmerge_compose PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(ragmerge_compose PRIVATE PkgConfig::SNDFILE project_warnings)
+# GCC 12 at -O2 takes the vectors inside the style table's designated initialisers for
+# uninitialised; they are not.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(ragmerge_compose PRIVATE -Wno-maybe-uninitialized)
+endif()
 
 add_custom_target(ragmerge_assets
   COMMAND ragmerge_spritegen ${CMAKE_SOURCE_DIR}/content/sprites
