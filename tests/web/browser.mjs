@@ -62,6 +62,8 @@ export const state = (page) => page.evaluate(() => ({
   money: Module.ragmergePrefInt('MoneyCount', -1),
   level: Module.ragmergePrefInt('CurrentLevelCount', -1),
   buys: Module.ragmergePrefInt('UnitBuyCount', 0),
+  // Kept from a battle's winning verdict until the result screen is closed.
+  won: Module.ragmergePrefInt('WonLevelCount', -1),
   party: Module.ragmergePrefText('PartyStruct'),
 }));
 
