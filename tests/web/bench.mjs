@@ -1,5 +1,6 @@
 // Figures of the browser build for bench/BASELINE.md, one run each:
-//   - bytes transferred on a first visit (as the server sends them: gzip where the browser asks)
+//   - bytes sent on a first visit, the service worker's copy included (response bodies as
+//     web/serve.py sends them: gzip where the browser asks)
 //   - time from navigation to the first drawn frame, in the phone viewport
 //   - game seconds per wall second of the 20 v 20 bench level, headless with the scripted
 //     player, in the browser and in the native build (build/release/ragmerge) in the same run
@@ -31,21 +32,21 @@ function battleRate(lines) {
     rate: (end.game_t - start.game_t) / (end.t - start.t) };
 }
 
-const server = await serve();
+const server = await serve({ count: true });
 const browser = await launch();
 try {
   // First visit: a fresh profile, every byte counted as it came over the wire.
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Network.enable');
-  let transferred = 0;
-  cdp.on('Network.loadingFinished', (e) => { transferred += e.encodedDataLength; });
   await page.goto(server.url);
   await page.waitForFunction(() => window.ragmerge.firstFrameMs !== null, null,
     { timeout: 120000, polling: 50 });
   const firstFrameMs = await page.evaluate(() => window.ragmerge.firstFrameMs);
-  await page.waitForTimeout(3000);  // the service worker's own copy is not a second download
+  // The service worker's copy of the build too: it checks each file (304), and downloads none.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+    { timeout: 60000 });
+  await page.waitForTimeout(2000);
+  const transferred = server.sentBytes();
   await context.close();
 
   // The 20 v 20 level headless in the browser.

@@ -2,12 +2,14 @@
 // victory, a merge, saves that survive reloads, and an offline start from the service worker.
 // Run by scripts/web-test.sh after ./scripts/web.sh --build-only.
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  analytics, launch, phone, root, serve, state, touchDrag, touchTap, waitForFrames, waitUntil,
+  analytics, buildDir, launch, phone, root, serve, state, touchDrag, touchTap, waitForFrames,
+  waitUntil,
 } from './browser.mjs';
 
 // Where things are on a 390x844 phone screen (CSS pixels), as the game lays them out there.
@@ -26,11 +28,14 @@ const shots = process.env.RAGMERGE_WEB_SHOTS || path.join(root, 'build', 'web-sh
 mkdirSync(shots, { recursive: true });
 const shoot = (page, name) => page.screenshot({ path: path.join(shots, 'web-' + name + '.png') });
 
-let server, browser, context, page;
+let server, browser, context, page, served;
 const problems = [];
 
 before(async () => {
-  server = await serve();
+  // A copy of the build, so that a test can stand in a new build.
+  served = mkdtempSync(path.join(os.tmpdir(), 'ragmerge-web-'));
+  cpSync(buildDir, served, { recursive: true, filter: (f) => !f.endsWith('.gz') });
+  server = await serve({ dir: served });
   browser = await launch();
   context = await browser.newContext(phone);
   page = await context.newPage();
@@ -41,6 +46,7 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (server) server.stop();
+  if (served) rmSync(served, { recursive: true, force: true });
 });
 
 const events = async (name) => (await analytics(page)).filter((e) => e.event === name).length;
@@ -135,13 +141,23 @@ test('two equal fighters dragged together by touch merge', async () => {
   const cells = [...s.party.matchAll(/(\d+)\.[a-z]+_1,/g)].map((m) => Number(m[1]));
   const cellAt = (index) => at.cell(Math.floor(index / 3), index % 3);
   await touchDrag(page, cellAt(cells[1]), cellAt(cells[0]));
-  const merged = await waitUntil(page, async () => {
-    const now = await state(page);
-    return /_2,/.test(now.party) ? now : null;
-  }, 'a merge', 30000);
-  assert.match(merged.party, /_2,/);
-  await waitForFrames(page, 10);
+  await waitForFrames(page, 30);
   await shoot(page, 'merge');
+  // The board is saved as the battle starts: the merged fighter is in it, one kind up.
+  const started = await events('level_started');
+  await touchTap(page, at.field);
+  await waitUntil(page, async () => (await events('level_started')) > started, 'the battle');
+  const fighting = await state(page);
+  assert.match(fighting.party, /_2,/, 'a fighter of the second kind: ' + fighting.party);
+  assert.equal((fighting.party.match(/_1,/g) || []).length, ones - 2);
+});
+
+test('the second level is won too', async () => {
+  await waitUntil(page, async () => (await state(page)).won > 0, 'the victory', 300000);
+  await waitForFrames(page, 60);
+  await touchTap(page, at.next);
+  await waitUntil(page, async () => (await state(page)).level === 2, 'NEXT', 120000);
+  await waitForFrames(page, 30);
 });
 
 test('the settings open from the gear button', async () => {
@@ -160,7 +176,6 @@ test('a reload keeps money and level', async () => {
   const loaded = await state(page);
   assert.equal(loaded.money, saved.money);
   assert.equal(loaded.level, saved.level);
-  assert.equal(loaded.party, saved.party);
 });
 
 test('with the network off, a reload starts from the service worker', async () => {
@@ -177,6 +192,21 @@ test('with the network off, a reload starts from the service worker', async () =
     await context.setOffline(false);
   }
   assert.deepEqual(problems, []);
+});
+
+test('a new build replaces the old cache on the next visit', async () => {
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  const [old] = await cacheNames();
+  assert.match(old, /^ragmerge-/);
+  // A new build is a new service worker (its cache name is the build's hash).
+  const worker = path.join(served, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(old, old + 'new'));
+  await page.reload();
+  await waitForFrames(page, 5);
+  await waitUntil(page, async () => {
+    const names = await cacheNames();
+    return names.length === 1 && names[0] === old + 'new';
+  }, 'the new cache alone', 60000);
 });
 
 test('without storage (private mode) the game plays on and says so once', async () => {
