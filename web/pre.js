@@ -61,3 +61,23 @@ Module['ragmergePrefInt'] = function (key, fallback) {
     _free(text);
   }
 };
+
+// A saved text, likewise.
+Module['ragmergePrefText'] = function (key) {
+  var text = allocateUTF8(key);
+  try {
+    return UTF8ToString(Module['_ragmerge_pref_text'](text));
+  } finally {
+    _free(text);
+  }
+};
+
+// 'running' once the browser lets the game's sound play, for the page and its tests.
+Module['ragmergeAudioState'] = function () {
+  if (typeof AL === 'undefined' || !AL.contexts) return 'none';
+  for (var id in AL.contexts) {
+    var context = AL.contexts[id];
+    if (context && context.audioCtx) return context.audioCtx.state;
+  }
+  return 'none';
+};
