@@ -12,8 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/FPSCounter.h"
-#include "game/ui/UIBattleControls.h"
+#include "game/ui/UIBackKey.h"
 
 namespace ragmerge {
 
@@ -25,9 +24,10 @@ constexpr int kSettleFrames = 30;
 class WindowedRun {
 public:
     WindowedRun(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves)
+                engine::World& world, Display& display, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves)
         : options_(options),
+          capture_(capture),
           dataDir_(dataDir),
           world_(world),
           window_(*display.window),
@@ -35,7 +35,6 @@ public:
           beforeFrame_(beforeFrame),
           saves_(saves),
           input_(world.GetSystem<engine::InputDriver>()),
-          counter_(world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>()),
           last_(engine::GameWindow::Now()),
           // Like a headless run, --seconds counts game time.
           end_(world.time().timeExact + options.seconds.value_or(0.0) - 1e-6),
@@ -44,21 +43,29 @@ public:
     // One frame: false once the run is over, with `status` its exit status.
     bool Frame(int& status) {
         HandleEvents();
-        if (!running_)
+        if (!running_ || UIBackKey::QuitWanted())
             return false;
         const double now = engine::GameWindow::Now();
-        const float delta = static_cast<float>(now - last_);
+        const float real = static_cast<float>(now - last_);
         last_ = now;
-        Measure(delta);
+        Measure(real);
         ShowOverlay();
-        world_.SetScreenSize(window_.drawableSize());
+        // A playback keeps the recorded screen size, whatever the window's.
+        if (!capture_.Playing())
+            world_.SetScreenSize(window_.drawableSize());
         window_.BindFramebuffer();
+        const bool asked = pause_.asked;
         pause_.Check(world_);
+        if (pause_.asked && !asked)
+            capture_.Pause();
+        const float delta = capture_.Delta(real);
         beforeFrame_();
         world_.Tick(delta);
         ++frames_;
+        capture_.AfterTick(true);
         const bool done = (options_.frames && frames_ >= *options_.frames) ||
-                          (options_.seconds && world_.time().timeExact >= end_);
+                          (options_.seconds && world_.time().timeExact >= end_) ||
+                          capture_.PlaybackDone();
         if (screenshotKey_) {
             screenshotKey_ = false;
             std::filesystem::path file =
@@ -69,6 +76,9 @@ public:
         if (done && options_.screenshot &&
             !SaveScreenshot(*options_.screenshot, window_.drawableSize()))
             status = 1;
+        // Over the frame the video and the screenshots took, for the player's eyes only.
+        if (capture_.Recording())
+            device_.DrawRecordingDot(window_.drawableSize());
         window_.Swap();
         return !done;
     }
@@ -90,8 +100,16 @@ private:
                     running_ = false;
                     break;
                 case engine::WindowEvent::Type::Resized:
-                    world_.SetScreenSize(window_.drawableSize());
+                    if (!capture_.Playing())
+                        world_.SetScreenSize(window_.drawableSize());
                     break;
+                default:
+                    break;
+            }
+            // A playback's input is the recorded one.
+            if (capture_.Playing() && e.type != engine::WindowEvent::Type::KeyDown)
+                continue;
+            switch (e.type) {
                 case engine::WindowEvent::Type::PointerDown:
                     input_.Press(e.position, e.pointerId);
                     break;
@@ -104,6 +122,8 @@ private:
                 case engine::WindowEvent::Type::KeyDown:
                     PressKey(e.key);
                     break;
+                default:
+                    break;
             }
         }
     }
@@ -113,12 +133,14 @@ private:
             overlay_ = !overlay_;
         if (key == engine::WindowEvent::Key::F12)
             screenshotKey_ = true;
-        // Back: the battle's pause during a battle, quitting elsewhere.
-        if (key == engine::WindowEvent::Key::Escape) {
-            UIBattleControls* controls = UIBattleControls::Default();
-            if (controls == nullptr || !controls->Back())
-                running_ = false;
-        }
+        if (key == engine::WindowEvent::Key::F9)
+            capture_.ToggleRecording();
+        if (key != engine::WindowEvent::Key::Escape || capture_.Playing())
+            return;
+        // Back: the game answers it; a scene without a back key quits.
+        capture_.Key(kReplayKeyBack);
+        if (!UIBackKey::Press())
+            running_ = false;
     }
 
     void Measure(float delta) {
@@ -135,10 +157,9 @@ private:
         std::string text = saves_.ScreenText();
         if (overlay_) {
             char times[96];
-            // The count of frames drawn in the last second once there is one.
-            const double fps = counter_->Shown() >= 0  ? counter_->Shown()
-                               : frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_
-                                                       : 0.0;
+            // Both from the same real frame times: a count per second of game time disagreed
+            // with them whenever the battle ran at x2 or in slow motion.
+            const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
             std::snprintf(times, sizeof times, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0,
                           fps);
             text = text.empty() ? times : std::string(times) + "\n" + text;
@@ -147,6 +168,7 @@ private:
     }
 
     const AppOptions& options_;
+    RunCapture& capture_;
     const std::filesystem::path& dataDir_;
     engine::World& world_;
     engine::GameWindow& window_;
@@ -154,7 +176,6 @@ private:
     const std::function<void()>& beforeFrame_;
     const SaveWatch& saves_;
     engine::InputDriver& input_;
-    FPSCounter* counter_;
     std::vector<engine::WindowEvent> events_;
     bool running_ = true, overlay_ = false, screenshotKey_ = false;
     int screenshotCount_ = 0;
@@ -170,13 +191,13 @@ private:
 }  // namespace
 
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves) {
+                engine::World& world, Display& display, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     renderer.SetDevice(display.device.get());
     int status = 0;
     {
-        WindowedRun run(options, dataDir, world, display, beforeFrame, saves);
+        WindowedRun run(options, dataDir, world, display, capture, beforeFrame, saves);
         while (run.Frame(status)) {
         }
         if (status != 0)

@@ -1,14 +1,15 @@
 #include "engine/core/JsonFields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -137,9 +138,10 @@ void JsonFieldReader::CheckRange(const char* name, T value, FieldRange range) co
         const double d = static_cast<double>(number);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return std::to_string(static_cast<long long>(d));
-        char buffer[32];
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-        return std::string(buffer, end);
+        if constexpr (std::is_integral_v<decltype(number)>)
+            return std::to_string(number);
+        else
+            return ShortestText(number);
     };
     Fail(name, "value " + text(value) + " is outside the valid range [" + text(range.min) + ", " +
                    text(range.max) + "]");

@@ -244,35 +244,39 @@ void BattlefieldArea::RemoveCharacter(Character* character) {
 }
 
 void BattlefieldArea::Subscribe(Character& character) {
+    FighterLinks links;
+    links.fighter = &character;
     if (::AIController* ai = AiOf(character)) {
-        ai->OnCharacterDeath.Add(this, &BattlefieldArea::OnCharacterDeath);
-        ai->OnTargetLost.Add(this, &BattlefieldArea::OnCharacterLostTarget);
+        links.death = ai->OnCharacterDeath.Connect(this, &BattlefieldArea::OnCharacterDeath);
+        links.targetLost = ai->OnTargetLost.Connect(this, &BattlefieldArea::OnCharacterLostTarget);
     }
     if (::WeaponHolder* holder = HolderOf(character))
-        holder->OnShoot.Add(this, &BattlefieldArea::OnCharacterShoot);
+        links.shoot = holder->OnShoot.Connect(this, &BattlefieldArea::OnCharacterShoot);
     if (::AIController* ai = AiOf(character))
-        ai->OnCharacterHurt.Add(this, &BattlefieldArea::OnCharacterHurt);
+        links.hurt = ai->OnCharacterHurt.Connect(this, &BattlefieldArea::OnCharacterHurt);
+    links_.push_back(std::move(links));
+}
+
+BattlefieldArea::FighterLinks* BattlefieldArea::LinksOf(const Character& character) {
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it)
+        if (it->fighter == &character)
+            return &*it;
+    return nullptr;
 }
 
 void BattlefieldArea::Unsubscribe(Character& character) {
-    if (::AIController* ai = AiOf(character)) {
-        ai->OnCharacterDeath.Remove(this, &BattlefieldArea::OnCharacterDeath);
-        ai->OnTargetLost.Remove(this, &BattlefieldArea::OnCharacterLostTarget);
-        ai->OnCharacterHurt.Remove(this, &BattlefieldArea::OnCharacterHurt);
-    }
-    if (::WeaponHolder* holder = HolderOf(character))
-        holder->OnShoot.Remove(this, &BattlefieldArea::OnCharacterShoot);
+    if (FighterLinks* links = LinksOf(character))
+        links_.erase(links_.begin() + (links - links_.data()));
 }
 
 void BattlefieldArea::OnCharacterDeath(Character* character, DamageStruct ds) {
     if (character != nullptr) {
         // The hurt subscription stays; a dead fighter never asks for a new target.
-        if (::AIController* ai = AiOf(*character)) {
-            ai->OnTargetLost.Remove(this, &BattlefieldArea::OnCharacterLostTarget);
-            ai->OnCharacterDeath.Remove(this, &BattlefieldArea::OnCharacterDeath);
+        if (FighterLinks* links = LinksOf(*character)) {
+            links->targetLost.Disconnect();
+            links->death.Disconnect();
+            links->shoot.Disconnect();
         }
-        if (::WeaponHolder* holder = HolderOf(*character))
-            holder->OnShoot.Remove(this, &BattlefieldArea::OnCharacterShoot);
     }
     OnDeath.Invoke(character, ds);
 }
@@ -287,8 +291,7 @@ void BattlefieldArea::OnCharacterHurt(Character* character, DamageStruct ds) {
 
 void BattlefieldArea::OnCharacterShoot() {
     ++characterShootCounter;
-    const GameData* data = GameData::Default();
-    const float fraction = data != nullptr ? data->characterShootPercentForTeamShoot : 0.75f;
+    const float fraction = GameData::Current().characterShootPercentForTeamShoot;
     if (characterShootCounter >=
         engine::RoundToInt(fraction * static_cast<float>(GetAliveCount()))) {
         characterShootCounter = 0;

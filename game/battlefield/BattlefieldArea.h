@@ -91,10 +91,21 @@ public:
 private:
     void CreateGrid();
     bool Place(Character* character);
+    // One fighter's subscriptions; the hurt one outlasts its death.
+    struct FighterLinks {
+        const Character* fighter = nullptr;
+        engine::ScopedConnection death;
+        engine::ScopedConnection targetLost;
+        engine::ScopedConnection shoot;
+        engine::ScopedConnection hurt;
+    };
     void Subscribe(Character& character);
+    FighterLinks* LinksOf(const Character& character);
     void Unsubscribe(Character& character);
     void OnCharacterDeath(Character* character, DamageStruct ds);
     void OnCharacterLostTarget(Character* character);
     void OnCharacterHurt(Character* character, DamageStruct ds);
     void OnCharacterShoot();
+
+    std::vector<FighterLinks> links_;
 };

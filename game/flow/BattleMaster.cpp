@@ -1,5 +1,7 @@
 #include "game/flow/BattleMaster.h"
 
+#include <cstdio>
+
 #include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -39,12 +41,14 @@ void BattleMaster::CheckLinks() const {
             throw engine::FieldProblem{
                 field, i == 0 ? "the player's board is missing" : "the board is missing"};
         const float distance = glm::length(board->transform().position() - transform().position());
-        if (!(distance <= kMaxBoardDistance))
-            throw engine::FieldProblem{field,
-                                       "the board lies " + std::to_string(distance) +
-                                           " m from the battle; at most " +
-                                           std::to_string(static_cast<int>(kMaxBoardDistance)) +
-                                           " m keeps the fighters within reach"};
+        if (!(distance <= kMaxBoardDistance)) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "the board lies %.3g m from the battle; at most %.0f m keeps the "
+                          "fighters within reach",
+                          static_cast<double>(distance), static_cast<double>(kMaxBoardDistance));
+            throw engine::FieldProblem{field, text};
+        }
         std::vector<CharacterSpawner*> spawners;
         board->gameObject().GetComponentsInChildren(spawners, true);
         if (i > 0)
@@ -68,20 +72,9 @@ void BattleMaster::OnLevelLoaded() {
             continue;
         area->SetTeam(static_cast<TeamEnum>(i + 1));
         area->Prepare();
-        area->OnDeath.Add(this, &BattleMaster::OnCharacterDeath);
-        area->OnNeedTarget.Add(this, &BattleMaster::SetRandomCharacterFor);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnDeath.Connect(this, &BattleMaster::OnCharacterDeath);
+        areaEvents_ += area->OnNeedTarget.Connect(this, &BattleMaster::SetRandomCharacterFor);
     }
-}
-
-void BattleMaster::OnDestroy() {
-    for (const auto& ref : subscribed_) {
-        if (BattlefieldArea* area = ref.Get()) {
-            area->OnNeedTarget.Remove(this, &BattleMaster::SetRandomCharacterFor);
-            area->OnDeath.Remove(this, &BattleMaster::OnCharacterDeath);
-        }
-    }
-    subscribed_.clear();
 }
 
 BattlefieldArea* BattleMaster::GetBattlefield(int id) const {

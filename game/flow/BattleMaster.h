@@ -30,7 +30,6 @@ public:
     void CheckLinks() const override;
     static constexpr float kMaxBoardDistance = 100.0f;
     void Awake() override;
-    void OnDestroy() override;
 
     int GetBattlefieldCount() const { return static_cast<int>(battlefields.size()); }
     // Null when out of range.
@@ -45,7 +44,7 @@ private:
     void OnLevelLoaded();
     void OnCharacterDeath(Character* character, DamageStruct ds);
 
-    std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    engine::ScopedConnections areaEvents_;
     // Reused across calls: fighters ask for new targets every few frames.
     std::vector<Character*> candidates_;
 };

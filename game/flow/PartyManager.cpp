@@ -13,10 +13,12 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/CurrentLevel.h"
-#include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)
+
+void PartyManager::SetPlayerBattlefield(BattlefieldArea* area) {
+    playerArea_ = area;
+}
 
 namespace {
 
@@ -48,22 +50,13 @@ bool ParseCellIndex(std::string_view text, int& id) {
 void PartyManager::Awake() {
     default_ = this;
     if (LevelManager* levels = LevelManager::Default()) {
-        levels_ = levels;
-        levels->OnLevelLoaded.Add(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Add(this, &PartyManager::OnLevelStarted);
+        levelEvents_ += levels->OnLevelLoaded.Connect(this, &PartyManager::OnLevelLoaded);
+        levelEvents_ += levels->OnLevelStarted.Connect(this, &PartyManager::OnLevelStarted);
     }
 }
 
 void PartyManager::Start() {
     LoadParty(CurrentPlayerBattlefield());
-}
-
-void PartyManager::OnDestroy() {
-    if (LevelManager* levels = levels_.Get()) {
-        levels->OnLevelLoaded.Remove(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Remove(this, &PartyManager::OnLevelStarted);
-    }
-    levels_.Reset();
 }
 
 void PartyManager::OnLevelLoaded() {
@@ -74,8 +67,8 @@ void PartyManager::OnLevelStarted() {
     SaveParty(CurrentPlayerBattlefield());
 }
 
-BattlefieldArea* PartyManager::CurrentPlayerBattlefield() {
-    return CurrentPlayerArea();
+BattlefieldArea* PartyManager::CurrentPlayerBattlefield() const {
+    return playerArea_.Get();
 }
 
 int PartyManager::GetCharacterBuyCount() const {

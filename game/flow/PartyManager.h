@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 class BattlefieldArea;
@@ -17,15 +18,19 @@ public:
     static constexpr const char* PREFS_BUY_COUNT = "UnitBuyCount";
 
     static PartyManager* Default() { return default_.Get(); }
+    // The player's battlefield of the level placed now, handed over by its level master.
+    void SetPlayerBattlefield(BattlefieldArea* area);
 
     // Writes Default and follows the level manager's placements and battle starts.
     void Awake() override;
     // Loads the party into the level placed at start-up.
     void Start() override;
-    void OnDestroy() override;
 
-    // Stored counts are read within [0, kMaxBuyCount] and saturate there.
-    static constexpr int kMaxBuyCount = 1'000'000;
+    // Stored counts are read within [0, kMaxBuyCount] and saturate there. A saved count is the
+    // player's own, but no more than play can reach: past about 5,800 purchases the prices add up
+    // beyond the money range, so a hand-edited count cannot make the top-up of a player without
+    // fighters grant more than the price of purchase 5,000.
+    static constexpr int kMaxBuyCount = 5'000;
     int GetCharacterBuyCount() const;
     void AddCharacterBuyCount();
     // Never below 0.
@@ -46,9 +51,10 @@ private:
     void SaveParty(BattlefieldArea* area);
     void OnLevelLoaded();
     void OnLevelStarted();
-    static BattlefieldArea* CurrentPlayerBattlefield();
+    BattlefieldArea* CurrentPlayerBattlefield() const;
 
-    engine::Ref<class LevelManager> levels_;
+    engine::ScopedConnections levelEvents_;
+    engine::Ref<BattlefieldArea> playerArea_;
 
     static inline engine::Ref<PartyManager> default_;
 };

@@ -11,6 +11,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/CurrentBattle.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIProcessPanel)
@@ -28,7 +29,7 @@ void UIProcessPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
     earnedThisBattle_ = 0;
     // Battlefields of levels already replaced are gone, and so are their subscriptions.
-    std::erase_if(subscribed_, [](const engine::Ref<BattlefieldArea>& area) { return !area; });
+    areaEvents_.DropEnded();
     master = CurrentBattleMaster();
     if (!master)
         return;
@@ -37,20 +38,13 @@ void UIProcessPanel::ShowPanel(bool animate) {
         BattlefieldArea* area = master->GetBattlefield(id);
         if (area == nullptr)
             continue;
-        area->OnHurt.Add(this, &UIProcessPanel::OnHurt);
-        area->OnDeath.Add(this, &UIProcessPanel::OnHurt);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnHurt.Connect(this, &UIProcessPanel::OnHurt);
+        areaEvents_ += area->OnDeath.Connect(this, &UIProcessPanel::OnHurt);
     }
 }
 
 void UIProcessPanel::OnDestroy() {
-    for (const engine::Ref<BattlefieldArea>& area : subscribed_) {
-        if (!area)
-            continue;
-        area->OnHurt.Remove(this, &UIProcessPanel::OnHurt);
-        area->OnDeath.Remove(this, &UIProcessPanel::OnHurt);
-    }
-    subscribed_.clear();
+    areaEvents_.DisconnectAll();
     Panel::OnDestroy();
 }
 
@@ -76,11 +70,6 @@ void UIProcessPanel::SpawnEffect(Character* character, int money) {
         pool->Pop(effectTemplate.Get(), character->Head() + glm::vec3(0.1f),
                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f), true);
     if (auto* effect = dynamic_cast<EffectInfoDynamic*>(popped)) {
-        // Appended piece by piece: "+" + std::to_string(n) trips a GCC 12 -Wrestrict false
-        // positive.
-        std::string text = "+";
-        text += std::to_string(money);
-        text += " <sprite index=0>";
-        effect->SetText(text);
+        effect->SetText(EarnedCoinText(money));
     }
 }

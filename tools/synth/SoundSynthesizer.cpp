@@ -94,16 +94,6 @@ float Note(int semitonesFromA4) {
     return 440.0f * std::pow(2.0f, semitonesFromA4 / 12.0f);
 }
 
-Buffer Jingle(const std::vector<int>& notes, float step, int shape) {
-    Buffer b = Silence(step * static_cast<float>(notes.size()) + 0.6f);
-    for (std::size_t i = 0; i < notes.size(); ++i) {
-        float f = Note(notes[i]);
-        Tone(b, step * static_cast<float>(i), 0.6f, f, f, 0.5f, 0.01f, 0.18f, shape);
-        Tone(b, step * static_cast<float>(i), 0.6f, f * 2, f * 2, 0.15f, 0.01f, 0.12f);
-    }
-    return b;
-}
-
 // Noise through a low-pass whose cutoff sweeps from lp0 to lp1, under a swell that peaks at
 // `peak` (share of the length): the air of something thrown past.
 void Whoosh(Buffer& b, float start, float seconds, float gain, float lp0, float lp1, float peak,
