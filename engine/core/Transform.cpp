@@ -163,7 +163,8 @@ void Transform::ResolveLocal() const {
     cached_ &= ~kLocalStale;
 }
 
-void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
+std::uint64_t Transform::SetWorldPose(const glm::vec3& worldPosition,
+                                      const glm::quat& worldRotation) {
     cached_ &= ~kLocalStale;  // both local values are set here, now or late
     bool late = false;
     if (parent_ == nullptr) {
@@ -190,6 +191,7 @@ void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& wo
     if (late)
         cached_ |= kLocalStale;
     NoteRead();
+    return worldVersion_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {

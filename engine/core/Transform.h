@@ -42,8 +42,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
     // For poses that come from elsewhere in world space (physics bodies): position() and
     // rotation() give back exactly these values, and the local values are worked out from the
-    // parent's world pose, not through the whole parent chain.
-    void SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+    // parent's world pose, not through the whole parent chain. Answers worldVersion() after it.
+    std::uint64_t SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
