@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/tools/BalanceReport.h"
-#include "game/tools/BalanceTool.h"
+#include "tools/balance/BalanceReport.h"
+#include "tools/balance/BalanceTool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tools/BalanceRun.h"
+#include "tools/balance/BalanceRun.h"
 
 struct BalanceOptions {
     std::filesystem::path contentDir;

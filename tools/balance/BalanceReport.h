@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/tools/BalanceRun.h"
+#include "tools/balance/BalanceRun.h"
 
 // What the runs say about one level.
 struct LevelRow {

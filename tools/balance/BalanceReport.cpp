@@ -1,4 +1,4 @@
-#include "game/tools/BalanceReport.h"
+#include "tools/balance/BalanceReport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/tools/BalanceRun.h"
+#include "tools/balance/BalanceRun.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/tools/BalanceTool.h"
+#include "tools/balance/BalanceTool.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/tools/BalanceReport.h"
+#include "tools/balance/BalanceReport.h"
 
 namespace {
 
