@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/platform/CommandLine.h"
+#include "app/AppOptions.h"
 
 namespace ragmerge {
 
 // Runs the game with the given options; answers the process exit status
 // (0 done, 1 bad content or an environment the game cannot run in).
-int RunApp(const engine::AppOptions& options);
+int RunApp(const AppOptions& options);
 
 }  // namespace ragmerge

@@ -5,8 +5,8 @@
 #include <iostream>
 
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "engine/core/ContentReference.h"
-#include "engine/platform/CommandLine.h"
 #include "engine/platform/ContentDirectory.h"
 
 #ifndef RAGMERGE_INSTALLED_CONTENT
@@ -15,7 +15,7 @@
 
 namespace {
 
-int DescribeContent(const engine::AppOptions& options) {
+int DescribeContent(const ragmerge::AppOptions& options) {
     const std::string text = engine::DescribeContentTypes();
     if (!options.describeContentFile) {
         std::cout << text;
@@ -36,7 +36,7 @@ int DescribeContent(const engine::AppOptions& options) {
 }
 
 // The content folder beside the program, when --content did not name one.
-bool ResolveContent(engine::AppOptions& options, const char* argv0) {
+bool ResolveContent(ragmerge::AppOptions& options, const char* argv0) {
     if (options.contentDir)
         return true;
     engine::ContentSearch search =
@@ -54,13 +54,13 @@ bool ResolveContent(engine::AppOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::ParseResult parsed = engine::ParseCommandLine(argc, argv);
+    ragmerge::ParseResult parsed = ragmerge::ParseCommandLine(argc, argv);
     if (!parsed.ok) {
-        std::cerr << "ragmerge: " << parsed.error << "\n\n" << engine::Usage(argv[0]);
+        std::cerr << "ragmerge: " << parsed.error << "\n\n" << ragmerge::Usage(argv[0]);
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << engine::Usage(argv[0]);
+        std::cout << ragmerge::Usage(argv[0]);
         return 0;
     }
     if (parsed.options.describeContent)

@@ -17,7 +17,9 @@ struct SourceFile {
 };
 
 // One line per include that runs against the floors: "file:line: includes X (floor a, folder on
-// floor b)".
+// floor b)", whether X is quoted or in angle brackets. Under the top folders the table names
+// (engine, game, app), a file or an included header outside every listed folder is a line too:
+// a new folder must find its floor before it is used.
 std::vector<std::string> Violations(const std::vector<SourceFile>& files,
                                     const std::vector<std::vector<std::string>>& floors);
 

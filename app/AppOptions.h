@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace engine {
+namespace ragmerge {
 
 // A headless run without --frames or --seconds stops after this many frames of 1/60 s.
 constexpr int kDefaultHeadlessFrames = 300;
@@ -45,22 +45,4 @@ struct AppOptions {
     std::optional<std::filesystem::path> describeContentFile;
 };
 
-struct ParseResult {
-    bool ok = false;
-    AppOptions options;  // meaningful when ok
-    std::string error;   // names the option and the problem when not ok
-};
-
-// Accepts "--opt value" and "--opt=value"; a later repeat of an option wins (except --set,
-// which adds up). "--help" or "-h"
-// ends parsing with help set. A value for "--opt value" may not itself start with "--" (use
-// "--opt=value" for that). Never throws.
-ParseResult ParseCommandLine(int argc, const char* const* argv);
-inline ParseResult ParseCommandLine(int argc, char** argv) {
-    return ParseCommandLine(argc, static_cast<const char* const*>(argv));
-}
-
-// The option summary printed for --help and after a parse error.
-std::string Usage(const char* program);
-
-}  // namespace engine
+}  // namespace ragmerge

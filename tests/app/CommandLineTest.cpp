@@ -1,4 +1,4 @@
-#include "engine/platform/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,23 +11,23 @@ namespace {
 
 using ::testing::HasSubstr;
 
-engine::ParseResult Parse(std::vector<const char*> args) {
+ragmerge::ParseResult Parse(std::vector<const char*> args) {
     args.insert(args.begin(), "ragmerge");
-    return engine::ParseCommandLine(static_cast<int>(args.size()), args.data());
+    return ragmerge::ParseCommandLine(static_cast<int>(args.size()), args.data());
 }
 
 TEST(CommandLine, DefaultsWithoutArguments) {
-    engine::ParseResult result = Parse({});
+    ragmerge::ParseResult result = Parse({});
     ASSERT_TRUE(result.ok) << result.error;
-    const engine::AppOptions& o = result.options;
+    const ragmerge::AppOptions& o = result.options;
     EXPECT_FALSE(o.contentDir || o.dataDir || o.seed || o.frames || o.seconds || o.screenshot ||
                  o.size);
     EXPECT_FALSE(o.headless || o.autoplay || o.fullscreen || o.help);
-    EXPECT_TRUE(engine::ParseCommandLine(0, static_cast<char**>(nullptr)).ok);
+    EXPECT_TRUE(ragmerge::ParseCommandLine(0, static_cast<char**>(nullptr)).ok);
 }
 
 TEST(CommandLine, AcceptsEveryOptionInBothForms) {
-    using Check = std::function<bool(const engine::AppOptions&)>;
+    using Check = std::function<bool(const ragmerge::AppOptions&)>;
     struct Case {
         std::vector<const char*> args;
         Check check;
@@ -74,7 +74,7 @@ TEST(CommandLine, AcceptsEveryOptionInBothForms) {
         {{"--help", "--bogus"}, [](auto& o) { return o.help; }},
     };
     for (const Case& c : cases) {
-        engine::ParseResult result = Parse(c.args);
+        ragmerge::ParseResult result = Parse(c.args);
         std::string joined;
         for (const char* a : c.args) {
             joined += std::string(a) + " ";
@@ -142,7 +142,7 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
         {{"--pause-at", "inf"}, {"--pause-at", "finite"}},
     };
     for (const Case& c : cases) {
-        engine::ParseResult result = Parse(c.args);
+        ragmerge::ParseResult result = Parse(c.args);
         std::string joined;
         for (const char* a : c.args) {
             joined += std::string(a) + " ";
@@ -155,14 +155,14 @@ TEST(CommandLine, RejectsBadInputNamingOptionAndProblem) {
 }
 
 TEST(CommandLine, UsageListsEveryOption) {
-    std::string usage = engine::Usage("./ragmerge");
+    std::string usage = ragmerge::Usage("./ragmerge");
     EXPECT_THAT(usage, HasSubstr("Usage: ./ragmerge"));
     for (const char* option : {"--data-dir", "--content", "--seed", "--frames", "--seconds",
                                "--headless", "--autoplay", "--screenshot", "--size", "--fullscreen",
                                "--help", "--scene", "--set", "--speed", "--pause-at", "--mute"}) {
         EXPECT_THAT(usage, HasSubstr(option));
     }
-    EXPECT_THAT(engine::Usage(nullptr), HasSubstr("Usage: ragmerge"));
+    EXPECT_THAT(ragmerge::Usage(nullptr), HasSubstr("Usage: ragmerge"));
 }
 
 }  // namespace

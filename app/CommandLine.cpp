@@ -1,4 +1,4 @@
-#include "engine/platform/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace engine {
+namespace ragmerge {
 namespace {
 
 constexpr int kMinSide = 64;
@@ -318,4 +318,4 @@ std::string Usage(const char* program) {
            "Options take their value as '--opt value' or '--opt=value'.\n";
 }
 
-}  // namespace engine
+}  // namespace ragmerge
