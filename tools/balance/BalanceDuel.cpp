@@ -20,7 +20,7 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PoolManager.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
