@@ -24,31 +24,27 @@ const engine::Color kWarn(229.0f / 255.0f, 72.0f / 255.0f, 77.0f / 255.0f, 1.0f)
 void UIBattleTimer::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, label);
+    FIELD(v, timeUpLabel);
     FIELD_RANGE(v, warnSeconds, 0.0, 3600.0);
 }
 
 void UIBattleTimer::Awake() {
-    if (!label)
-        label = GetComponentInChildren<engine::RichTextLabel>(true);
-    Hide();
+    ShowClock("", false);
+    ShowTimeUp(false);
 }
 
 void UIBattleTimer::LateUpdate() {
     const UIManager* ui = UIManager::Default();
     const BattleMaster* master = CurrentBattleMaster();
-    if (ui == nullptr || master == nullptr) {
-        Hide();
-        return;
-    }
-    const UIState state = ui->CurentState();
-    if (state == UIState::Process) {
+    const UIState state = ui != nullptr ? ui->CurentState() : UIState::Start;
+    if (master != nullptr && state == UIState::Process) {
         const float left = master->TimeLeft();
-        Show(Format(left), left <= warnSeconds);
-    } else if ((state == UIState::Win || state == UIState::Fail) && master->EndedByTime()) {
-        Show("TIME UP", true);
+        ShowClock(Format(left), left <= warnSeconds);
     } else {
-        Hide();
+        ShowClock("", false);
     }
+    ShowTimeUp(master != nullptr && (state == UIState::Win || state == UIState::Fail) &&
+               master->EndedByTime());
 }
 
 std::string UIBattleTimer::Format(float secondsLeft) {
@@ -57,13 +53,17 @@ std::string UIBattleTimer::Format(float secondsLeft) {
     return std::to_string(whole / 60) + (seconds < 10 ? ":0" : ":") + std::to_string(seconds);
 }
 
-void UIBattleTimer::Show(const std::string& text, bool warn) {
+// An empty text hides the clock.
+void UIBattleTimer::ShowClock(const std::string& text, bool warn) {
     if (!label)
         return;
-    if (!visible_) {
-        label->gameObject().SetActive(true);
-        visible_ = true;
+    const bool show = !text.empty();
+    if (show != clockVisible_) {
+        label->gameObject().SetActive(show);
+        clockVisible_ = show;
     }
+    if (!show)
+        return;
     if (text != shown_) {
         shown_ = text;
         label->SetText(text);
@@ -71,10 +71,9 @@ void UIBattleTimer::Show(const std::string& text, bool warn) {
     label->color = warn ? kWarn : kCalm;
 }
 
-void UIBattleTimer::Hide() {
-    if (!label || !visible_)
+void UIBattleTimer::ShowTimeUp(bool show) {
+    if (!timeUpLabel || show == timeUpVisible_)
         return;
-    label->gameObject().SetActive(false);
-    visible_ = false;
-    shown_.clear();
+    timeUpLabel->gameObject().SetActive(show);
+    timeUpVisible_ = show;
 }

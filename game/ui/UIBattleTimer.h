@@ -10,7 +10,8 @@ class RichTextLabel;
 }
 
 // The battle's clock under the team health bar: the time left while a battle runs, red over
-// the last seconds, and "TIME UP" on the result screen of a battle the clock decided.
+// the last seconds; on the result screen of a battle the clock decided, "TIME UP" in a label
+// of its own (the result's titles take the clock's place).
 class UIBattleTimer final : public engine::Behaviour {
     RAGMERGE_TYPE(UIBattleTimer)
 public:
@@ -22,13 +23,15 @@ public:
     static std::string Format(float secondsLeft);
 
     engine::Ref<engine::RichTextLabel> label;
+    engine::Ref<engine::RichTextLabel> timeUpLabel;
     // From this many seconds left the clock turns red.
     float warnSeconds = 10.0f;
 
 private:
-    void Show(const std::string& text, bool warn);
-    void Hide();
+    void ShowClock(const std::string& text, bool warn);
+    void ShowTimeUp(bool show);
 
     std::string shown_;
-    bool visible_ = true;
+    bool clockVisible_ = true;
+    bool timeUpVisible_ = true;
 };
