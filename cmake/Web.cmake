@@ -32,6 +32,8 @@ set(WEB_REPLACED
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES ${WEB_REPLACED})
+# No libavcodec in the page: the video recorder stays out (the app builds without it).
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/record/")
 add_library(engine STATIC ${ENGINE_SOURCES})
 # web/include stands in for the desktop-only headers (libepoxy's GL, libsndfile's reader, OpenAL
 # Soft's extensions, the standard coroutine header).
@@ -66,7 +68,7 @@ target_link_options(ragmerge PRIVATE
   # frame: the desktop's loop runs unchanged (see engine/platform/web/WebGameWindow.cpp).
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8 -sEXPORTED_FUNCTIONS=_main,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_free
   -lopenal -lidbfs.js
   "SHELL:--js-library ${WEB_PAGE_DIR}/library.js"
   "SHELL:--pre-js ${WEB_PAGE_DIR}/pre.js"

@@ -11,6 +11,7 @@ PACKAGES="
   libsqlite3-dev nlohmann-json3-dev libglm-dev libstb-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg xdotool
   clang libclang-rt-14-dev
   $*
 "

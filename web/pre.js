@@ -61,3 +61,13 @@ Module['ragmergePrefInt'] = function (key, fallback) {
     _free(text);
   }
 };
+
+// A saved text, likewise.
+Module['ragmergePrefText'] = function (key) {
+  var text = allocateUTF8(key);
+  try {
+    return UTF8ToString(Module['_ragmerge_pref_text'](text));
+  } finally {
+    _free(text);
+  }
+};

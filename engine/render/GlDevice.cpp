@@ -961,6 +961,20 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     glDisable(GL_BLEND);
 }
 
+void GlDevice::DrawRecordingDot(glm::ivec2 size) {
+    // A disc of one-row scissored clears: no shader or buffer for twenty-odd pixels.
+    const int radius = std::max(4, std::min(size.x, size.y) / 60);
+    const int cx = size.x - radius * 3, cy = size.y - radius * 3;
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.9f, 0.1f, 0.1f, 1.0f);
+    for (int y = -radius; y <= radius; ++y) {
+        const int half = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - y * y)));
+        glScissor(cx - half, cy + y, half * 2 + 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void GlDevice::ReadPixels(glm::ivec2 size, std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(size.x * size.y * 4));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

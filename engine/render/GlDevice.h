@@ -60,6 +60,9 @@ public:
 
     // Text drawn at the top-left over everything (the frame-time overlay); empty for none.
     void SetOverlayText(std::string text) { overlay_ = std::move(text); }
+    // A small red dot at the top-right of the bound framebuffer of `size`: a recording runs.
+    // Drawn after the frame is read for the video, so the video does not show it.
+    static void DrawRecordingDot(glm::ivec2 size);
     const RenderStats& stats() const { return stats_; }
     // Finishes the GL work after every pass and times it into stats(); for benchmarks only,
     // as the waits take the overlap of CPU and renderer threads away.

@@ -1,6 +1,7 @@
 #include "game/flow/BattleMaster.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <glm/glm.hpp>
 
@@ -46,12 +47,14 @@ void BattleMaster::CheckLinks() const {
             throw engine::FieldProblem{
                 field, i == 0 ? "the player's board is missing" : "the board is missing"};
         const float distance = glm::length(board->transform().position() - transform().position());
-        if (!(distance <= kMaxBoardDistance))
-            throw engine::FieldProblem{field,
-                                       "the board lies " + std::to_string(distance) +
-                                           " m from the battle; at most " +
-                                           std::to_string(static_cast<int>(kMaxBoardDistance)) +
-                                           " m keeps the fighters within reach"};
+        if (!(distance <= kMaxBoardDistance)) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "the board lies %.3g m from the battle; at most %.0f m keeps the "
+                          "fighters within reach",
+                          static_cast<double>(distance), static_cast<double>(kMaxBoardDistance));
+            throw engine::FieldProblem{field, text};
+        }
         std::vector<CharacterSpawner*> spawners;
         board->gameObject().GetComponentsInChildren(spawners, true);
         if (i > 0)
