@@ -1,5 +1,7 @@
 #include "game/flow/PartyManager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -124,7 +126,8 @@ class PartyRestartTest : public PartyManagerTest {
 protected:
     PartyRestartTest() {
         dir = std::filesystem::path(testing::TempDir()) /
-              ("ragmerge-party-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+              ("ragmerge-party-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         OpenStore();
         Build();
