@@ -37,6 +37,8 @@
   window.ragmerge = {
     frames: 0,
     firstFrameMs: null,
+    storageErrors: 0,  // reported by the module
+    storageSaid: 0,  // told the player
     exited: null,
     lines: [],
   };
@@ -57,8 +59,10 @@
       // The game plays on without saving; the player is told once.
       ragmergeStorageError: function (text) {
         console.warn('ragmerge: ' + text);
+        window.ragmerge.storageErrors++;
         if (storageSaid) return;
         storageSaid = true;
+        window.ragmerge.storageSaid++;
         say('Progress cannot be saved in this browser (' + text.replace(/^.*?: /, '') +
             '). The game plays on.');
       },
@@ -68,6 +72,10 @@
           state.firstFrameMs = performance.now();
           showStatus('');
         }
+      },
+      // A tool driving the page (tests/web/bench.mjs) may add content before the game starts.
+      onRuntimeInitialized: function () {
+        if (window.ragmergeSetup) window.ragmergeSetup(window.Module.FS);
       },
       onExit: function (code) { window.ragmerge.exited = code; },
       onAbort: function (what) {

@@ -71,3 +71,13 @@ Module['ragmergePrefText'] = function (key) {
     _free(text);
   }
 };
+
+// 'running' once the browser lets the game's sound play, for the page and its tests.
+Module['ragmergeAudioState'] = function () {
+  if (typeof AL === 'undefined' || !AL.contexts) return 'none';
+  for (var id in AL.contexts) {
+    var context = AL.contexts[id];
+    if (context && context.audioCtx) return context.audioCtx.state;
+  }
+  return 'none';
+};

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves the browser build on 127.0.0.1 as a web server would: the right types, gzip for a
-browser that takes it (precompressed once per file), and the page, the service worker and the
-manifest always checked again so a new build is seen on the next visit."""
+browser that takes it (compressed once per file and kept beside it), and validators (ETag) so
+that browsers and the service worker check each file again and download only what changed."""
 import argparse
 import gzip
 import http.server
@@ -17,15 +17,9 @@ TYPES = {
     ".png": "image/png",
     ".json": "application/json",
 }
-ALWAYS_REVALIDATE = {"index.html", "sw.js", "manifest.webmanifest", ""}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
-    root = "."
-
-    def translate_path(self, path):
-        return super().translate_path(path)
-
     def log_message(self, fmt, *args):
         if os.environ.get("RAGMERGE_SERVE_LOG"):
             super().log_message(fmt, *args)
@@ -38,28 +32,44 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if name.startswith("..") or not os.path.isfile(path):
             self.send_error(404, "not found")
             return None
-        body = open(path, "rb").read()
         ext = os.path.splitext(path)[1]
-        encoding = None
-        if ext != ".png" and "gzip" in self.headers.get("Accept-Encoding", ""):
+        gzipped = ext != ".png" and "gzip" in self.headers.get("Accept-Encoding", "")
+        info = os.stat(path)
+        # Every file is checked again on each use (no-cache) but sent again only when it
+        # changed: the service worker's copy of a first visit costs a 304 per file, not a
+        # second download, and a new build is seen at once.
+        etag = '"%x-%x%s"' % (info.st_size, info.st_mtime_ns, "-gz" if gzipped else "")
+        if etag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            self.send_response(304)
+            self.send_header("ETag", etag)
+            self.send_header("Cache-Control", "no-cache")
+            self.end_headers()
+            self.count(0)
+            return None
+        body = open(path, "rb").read()
+        if gzipped:
             cache = path + ".gz"
-            if not os.path.exists(cache) or os.path.getmtime(cache) < os.path.getmtime(path):
+            if not os.path.exists(cache) or os.path.getmtime(cache) < info.st_mtime:
                 with open(cache + ".tmp", "wb") as out:
                     out.write(gzip.compress(body, 9))
                 os.replace(cache + ".tmp", cache)
             body = open(cache, "rb").read()
-            encoding = "gzip"
         self.send_response(200)
         self.send_header("Content-Type", TYPES.get(ext, "application/octet-stream"))
         self.send_header("Content-Length", str(len(body)))
-        if encoding:
-            self.send_header("Content-Encoding", encoding)
-        base = os.path.basename(name) if name != "index.html" else ""
-        if base in ALWAYS_REVALIDATE or name == "index.html":
-            self.send_header("Cache-Control", "no-cache")
+        if gzipped:
+            self.send_header("Content-Encoding", "gzip")
+            self.send_header("Vary", "Accept-Encoding")
+        self.send_header("ETag", etag)
+        self.send_header("Cache-Control", "no-cache")
         self.end_headers()
+        self.count(len(body))
         return _Body(body)
 
+    def count(self, body_bytes):
+        # For the benchmarks: what went over the wire, body only.
+        if os.environ.get("RAGMERGE_SERVE_COUNT"):
+            print("sent %d %s" % (body_bytes, self.path), flush=True)
 
 class _Body:
     def __init__(self, data):

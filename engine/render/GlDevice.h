@@ -75,13 +75,27 @@ public:
 private:
     GlDevice();
     bool Init(std::string& error);
+    // One transparent renderer to sort and draw: exactly one of the three is set.
     struct TransparentItem {
         int order;
         float distance;
-        int kind;
-        void* ptr;
+        SpriteRenderer* sprite;
+        LineRenderer* line;
+        ParticleSystem* particles;
         int index;
     };
+    // What lines and particles face: the camera's place and its right and up axes.
+    struct CameraFrame {
+        glm::vec3 position;
+        glm::vec3 right;
+        glm::vec3 up;
+    };
+    // Gathers the camera's sprites, lines and particles into transparent_, back to front within
+    // each sorting order; false when there are none.
+    bool CollectTransparent(Renderer& renderer, const Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const std::filesystem::path& content);
+    void DrawLine(const LineRenderer& line, const CameraFrame& camera);
+    void DrawParticles(const ParticleSystem& particles, const CameraFrame& camera);
     void DrawCamera(Renderer& renderer, const Camera& camera, bool first);
     // Draws the draw list's casters into the shadow map; false when there are none.
     bool RenderShadowMap();

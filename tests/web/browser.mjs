@@ -28,18 +28,26 @@ function findChromium() {
   throw new Error('no chromium on PATH (apt-get install chromium, or set CHROMIUM)');
 }
 
-// Starts web/serve.py on a free port; resolves to { url, stop }.
-export function serve() {
+// Starts web/serve.py on a free port; resolves to { url, stop, sentBytes }, the last counting
+// the response bodies sent so far when `count` is set.
+export function serve({ count = false, dir = buildDir } = {}) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), buildDir, '--port', '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'] });
+    const env = { ...process.env, ...(count ? { RAGMERGE_SERVE_COUNT: '1' } : {}) };
+    const server = spawn('python3', [path.join(root, 'web', 'serve.py'), dir, '--port', '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'], env });
     let output = '';
+    let sent = 0;
+    let started = false;
     server.on('error', reject);
-    server.on('exit', (code) => reject(new Error('serve.py ended with ' + code + ': ' + output)));
+    server.on('exit', (code) => { if (!started) reject(new Error('serve.py ended: ' + output)); });
     server.stdout.on('data', (chunk) => {
       output += chunk;
+      for (const m of String(chunk).matchAll(/^sent (\d+) /gm)) sent += Number(m[1]);
       const m = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(output);
-      if (m) resolve({ url: m[1], stop: () => server.kill() });
+      if (m && !started) {
+        started = true;
+        resolve({ url: m[1], stop: () => server.kill(), sentBytes: () => sent });
+      }
     });
   });
 }
@@ -62,6 +70,8 @@ export const state = (page) => page.evaluate(() => ({
   money: Module.ragmergePrefInt('MoneyCount', -1),
   level: Module.ragmergePrefInt('CurrentLevelCount', -1),
   buys: Module.ragmergePrefInt('UnitBuyCount', 0),
+  // Kept from a battle's winning verdict until the result screen is closed.
+  won: Module.ragmergePrefInt('WonLevelCount', -1),
   party: Module.ragmergePrefText('PartyStruct'),
 }));
 
