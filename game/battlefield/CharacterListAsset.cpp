@@ -50,16 +50,13 @@ void CharacterListAsset::OnLoaded() {
             throw engine::FieldProblem{field, "'" + kind->specifier +
                                                   "' has no weapon that deals damage: a battle "
                                                   "of such fighters never ends"};
-        // A kind is found by the first entry whose specifier occurs in the saved one.
+        // A kind is found by the first entry with its specifier: a second one would never be.
         for (std::size_t j = 0; j < i; ++j) {
             const std::string& earlier = characters[j].character->specifier;
-            if (kind->specifier.find(earlier) != std::string::npos ||
-                earlier.find(kind->specifier) != std::string::npos)
+            if (kind->specifier == earlier)
                 throw engine::FieldProblem{
-                    field, "specifier '" + kind->specifier + "' and '" + earlier + "' (entry " +
-                               std::to_string(j) +
-                               ") are one inside the other: a saved fighter of one would come "
-                               "back as the other"};
+                    field, "specifier '" + kind->specifier + "' is listed already (entry " +
+                               std::to_string(j) + "): only the first entry is ever used"};
         }
     }
 }
@@ -69,7 +66,7 @@ const CharacterListAsset::CharacterSetting* CharacterListAsset::Find(
     for (const CharacterSetting& setting : characters) {
         if (!setting.character)
             continue;
-        if (specifier.find(setting.character->specifier) != std::string::npos)
+        if (setting.character->specifier == specifier)
             return &setting;
     }
     return nullptr;

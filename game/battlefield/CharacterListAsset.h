@@ -29,13 +29,16 @@ public:
     void OnLoaded() override;
 
     int GetMoneyForCharacter(const std::string& specifier) const;
+    // Whether a fighter of this kind can be made from its specifier.
+    bool HasKind(const std::string& specifier) const { return Find(specifier) != nullptr; }
     bool TrySpawnWithSpecifier(Character*& character, const std::string& specifier,
                                const glm::vec3& position, const glm::quat& rotation) const;
 
     std::vector<CharacterSetting> characters;
 
 private:
-    // The first entry whose key occurs in the specifier, in list order.
+    // The first entry whose key is the specifier, in list order. Exact, so that a variant
+    // named after a kind (a recruit of it) is never paid or made as that kind.
     const CharacterSetting* Find(const std::string& specifier) const;
 };
 

@@ -42,7 +42,7 @@ void LevelMaster::Awake() {
 // awakes may come before the party, and hands it over again on its first frame.
 void LevelMaster::HandOverBattlefield() {
     if (PartyManager* party = PartyManager::Default())
-        party->SetPlayerBattlefield(PlayerBattlefield());
+        party->SetPlayerBattlefield(PlayerBattlefield(), mover.Get());
 }
 
 void LevelMaster::Start() {
@@ -55,6 +55,11 @@ BattlefieldArea* LevelMaster::PlayerBattlefield() const {
 
 BattlefieldArea* LevelMaster::GetBattlefield(int id) const {
     return battleMaster ? battleMaster->GetBattlefield(id) : nullptr;
+}
+
+int LevelMaster::PlayerBoardCells() const {
+    const BattlefieldArea* board = PlayerBattlefield();
+    return board != nullptr ? board->AuthoredCellCount() : 0;
 }
 
 void LevelMaster::InitBattle() {

@@ -39,7 +39,8 @@ TEST_F(BattleContentTest, EveryKindMergesUpTheLadderAndIsWorthMoreTheHigherItIs)
     const char* ladder[] = {"thrower_1",  "thrower_2",   "archer_1",    "archer_2",   "spearman_1",
                             "spearman_2", "cannoneer_1", "cannoneer_2", "cannoneer_3"};
     constexpr int kKinds = 9;
-    ASSERT_EQ(list->characters.size(), static_cast<std::size_t>(kKinds));
+    // The enemy-only variants, each with its own worth, follow the ladder.
+    ASSERT_GE(list->characters.size(), static_cast<std::size_t>(kKinds));
     int previousWorth = 0;
     float previousScale = 0.0f, previousHealth = 0.0f, previousDamage = 0.0f;
     for (int i = 0; i < kKinds; ++i) {

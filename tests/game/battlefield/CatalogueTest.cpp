@@ -2,8 +2,15 @@
 
 #include <limits>
 
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentLoader.h"
 #include "game/battlefield/BattleTestSupport.h"
+#include "game/battlefield/CharacterListAsset.h"
+#include "game/battlefield/CharacterSpawner.h"
+#include "game/characters/Character.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
@@ -11,7 +18,9 @@ using battle_test::BattleTest;
 
 class CatalogueTest : public BattleTest {};
 
-TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) {
+// A variant whose name starts with another kind's (a recruit of a kind) is paid and made as
+// itself, never as the kind its name contains, whatever the list order.
+TEST_F(CatalogueTest, LookupMatchesTheSpecifierExactly) {
     Character* archer = Template("archer");
     Character* archer2 = Template("archer2");
     struct Case {
@@ -19,8 +28,8 @@ TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) 
         const char* specifier;
         int worth;
     } cases[] = {
-        {true, "archer", 1},  {true, "archer2", 1},  // the shorter key swallows the longer one
-        {false, "archer", 1}, {false, "archer2", 2}, {true, "knight", 0}, {true, "", 0},
+        {true, "archer", 1},   {true, "archer2", 2}, {false, "archer", 1}, {false, "archer2", 2},
+        {true, "archer22", 0}, {true, "knight", 0},  {true, "", 0},
     };
     for (const Case& c : cases) {
         catalogue->characters.clear();
@@ -35,8 +44,29 @@ TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) 
     EXPECT_EQ(spawned, archer);
     ASSERT_TRUE(
         catalogue->TrySpawnWithSpecifier(spawned, "archer2", {1, 0, 2}, glm::quat(1, 0, 0, 0)));
-    EXPECT_EQ(spawned->specifier, "archer");
+    EXPECT_EQ(spawned->specifier, "archer2");
     EXPECT_EQ(spawned->transform().position(), glm::vec3(1, 0, 2));
+    EXPECT_FALSE(catalogue->HasKind("archer22"));
+}
+
+// Kinds are found by their exact name, so one name inside another is fine; a name listed twice
+// would leave its second entry unused and is refused.
+TEST_F(CatalogueTest, ANameListedTwiceIsRefusedAndOneInsideAnotherIsNot) {
+    Character* archer = Template("archer");
+    Character* archer2 = Template("archer2");
+    catalogue->characters.clear();
+    AddCatalogue(archer, 1);
+    AddCatalogue(archer2, 2);
+    EXPECT_NO_THROW(catalogue->OnLoaded());
+    AddCatalogue(archer, 3);
+    try {
+        catalogue->OnLoaded();
+        ADD_FAILURE() << "a name listed twice was accepted";
+    } catch (const engine::FieldProblem& problem) {
+        EXPECT_EQ(problem.field, "characters/2/character");
+        EXPECT_NE(problem.problem.find("'archer' is listed already (entry 0)"), std::string::npos)
+            << problem.problem;
+    }
 }
 
 TEST_F(CatalogueTest, WorthGrowsWithEveryCompletedLevel) {
@@ -77,6 +107,31 @@ TEST_F(CatalogueTest, RecipesMatchExactlyAndAFailedLookupLeavesTheLastResult) {
     EXPECT_EQ(result, knight);
     EXPECT_FALSE(recipes->TryFindReceptResult(*archer2, result));
     EXPECT_EQ(result, mage);
+}
+
+class MainCatalogueTest : public test_support::MainSceneFixture {};
+
+// Every kind a level of the main list sends into battle is in the catalogue under its own
+// name: a kill of it pays its own worth, never nothing and never a stronger kind's.
+TEST_F(MainCatalogueTest, EveryEnemyKindOfTheLevelListHasItsOwnWorth) {
+    LoadMainScene();
+    const CharacterListAsset* catalogue = GameData::Default()->characterList.Get();
+    ASSERT_NE(catalogue, nullptr);
+    const LevelManager* levels = LevelManager::Default();
+    ASSERT_NE(levels, nullptr);
+    int kinds = 0;
+    for (std::size_t i = 0; i < levels->Levels.size(); ++i) {
+        std::vector<CharacterSpawner*> markers;
+        levels->Levels[i].LevelTemplate->GetComponentsInChildren(markers, true);
+        for (const CharacterSpawner* marker : markers) {
+            ASSERT_TRUE(marker->template_);
+            const std::string& kind = marker->template_->specifier;
+            EXPECT_TRUE(catalogue->HasKind(kind)) << "level " << i + 1 << ": " << kind;
+            EXPECT_GT(catalogue->GetMoneyForCharacter(kind), 0) << kind;
+            ++kinds;
+        }
+    }
+    EXPECT_GT(kinds, 0);
 }
 
 }  // namespace
