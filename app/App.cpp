@@ -10,6 +10,8 @@
 #include "app/CommitLog.h"
 #include "app/Display.h"
 #include "app/HeadlessRun.h"
+#include "app/ReplaySetup.h"
+#include "app/RunCapture.h"
 #include "app/RunSettings.h"
 #include "app/RunSummary.h"
 #include "app/SaveWatch.h"
@@ -28,6 +30,7 @@
 #include "engine/platform/QuietStderr.h"
 #include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
+#include "engine/replay/SavedState.h"
 #include "game/core/LevelManager.h"
 #include "game/settings/BattleSpeedSettings.h"
 #include "game/settings/SoundSettings.h"
@@ -142,20 +145,27 @@ int LoadContent(const AppOptions& options, engine::World& world,
 
 // Plays the loaded world to its end and prints the summary; answers the exit status.
 int Play(const AppOptions& options, const Saves& saves, engine::World& world, Display& display,
-         ScreenshotWriter& screenshot, const SaveWatch& watch) {
+         ScreenshotWriter& screenshot, RunCapture& capture, const SaveWatch& watch) {
     std::unique_ptr<Autoplayer> player;
-    if (options.autoplay)
+    if (options.autoplay) {
         player = std::make_unique<Autoplayer>(world);
+        player->SetHand(capture.Hand());
+    }
     ListProgress list;
-    const std::function<void()> beforeFrame = [&player, &list, &world] {
+    const std::function<void()> beforeFrame = [&player, &list, &world, &capture] {
+        capture.BeforeHook();
         if (player)
             player->BeforeFrame();
         list.Watch(world);
+        capture.AfterHook();
     };
-    const int status = display.window
-                           ? RunWindowed(options, saves.dataDir, world, display, beforeFrame, watch)
-                           : RunHeadless(options, world, display, screenshot, beforeFrame, watch);
-    std::cout << Summary(world, player.get(), list).Line() << "\n";
+    const int status =
+        display.window
+            ? RunWindowed(options, saves.dataDir, world, display, capture, beforeFrame, watch)
+            : RunHeadless(options, world, display, screenshot, capture, beforeFrame, watch);
+    const std::string summary = Summary(world, player.get(), list).Line();
+    capture.SetSummary(summary);
+    std::cout << summary << "\n";
     if (SoundHolder::Default() != nullptr)
         std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary() << "\n";
     return status;
@@ -163,7 +173,8 @@ int Play(const AppOptions& options, const Saves& saves, engine::World& world, Di
 
 // Builds the world on the display, loads the content and plays it; answers the exit status.
 int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Display& display,
-             std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot) {
+             std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot,
+             const ReplaySetup* replay, std::unique_ptr<RunCapture>& capture) {
     engine::WorldSettings settings;
     settings.contentDir = options.contentDir.value_or("content");
     settings.seed = options.seed.value_or(1);
@@ -173,7 +184,9 @@ int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Di
     auto& audio = world.GetSystem<engine::AudioSystem>();
     if (saves.commitLog)
         saves.commitLog->SetWorld(&world);
-    const ScopeExit detach([&world, &audio, &saves] {
+    capture = std::make_unique<RunCapture>(options, saves.dataDir, world, display, replay);
+    const ScopeExit detach([&world, &audio, &saves, &capture] {
+        capture->EndWorld();
         if (saves.commitLog)
             saves.commitLog->SetWorld(nullptr);
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
@@ -187,14 +200,24 @@ int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Di
     world.SetFrameEndHook([&watch] { watch.Commit(); });
     // Analytics lines carry the game time too, which two runs of one seed share.
     saves.analytics->SetGameClock([&world] { return world.time().timeExact; });
-    if (display.sound)
-        audio.SetDevice(display.sound.get());
+    if (engine::AudioDevice* sound = display.WorldSound())
+        audio.SetDevice(sound);
     // Nothing reads the null device's list of plays here; unrecorded, it stays empty.
     audio.nullDevice().SetRecording(false);
     SoundSettings::SetSessionMute(options.mute);
-    BattleSpeedSettings::SetSessionSpeed(SessionSpeed(options, display.window != nullptr));
+    const std::optional<int> speed = replay != nullptr
+                                         ? replay->SessionSpeed()
+                                         : SessionSpeed(options, display.window != nullptr);
+    BattleSpeedSettings::SetSessionSpeed(speed);
 
     std::string message;
+    if (!capture->Start(speed, message)) {
+        // The offscreen start silences the libraries' output while it runs.
+        if (offscreenStart)
+            offscreenStart->Wait();
+        std::cerr << "ragmerge: " << message << "\n";
+        return 1;
+    }
     int status = LoadContent(options, world, settings.contentDir, message);
     // A context or device that could not be made is the first thing wrong, as when they are
     // made before the content.
@@ -204,17 +227,28 @@ int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Di
         std::cerr << "ragmerge: " << message << "\n";
         return status;
     }
-    return Play(options, saves, world, display, screenshot, watch);
+    return Play(options, saves, world, display, screenshot, *capture, watch);
 }
 
 }  // namespace
 
-int RunApp(const AppOptions& options) {
-    if (!options.verbose)
+int RunApp(const AppOptions& asked) {
+    if (!asked.verbose)
         engine::QuietStderr::QuietLibraryLogs();
+    AppOptions options = asked;
+    std::string error;
+    // A replay brings the recorded run's options; it is checked before anything is opened.
+    std::unique_ptr<ReplaySetup> replay;
+    if (options.replay) {
+        replay = std::make_unique<ReplaySetup>();
+        if (const int status = PrepareReplay(options, *replay, error); status != 0) {
+            std::cerr << "ragmerge: " << error << "\n";
+            return status;
+        }
+    }
     // A headless screenshot's GL comes up while the saves open and the content loads.
     std::optional<engine::OffscreenStart> offscreenStart;
-    if (options.headless && options.screenshot)
+    if (options.headless && (options.screenshot || options.record))
         offscreenStart.emplace(RequestedSize(options).value_or(kDefaultScreenSize),
                                !options.verbose);
     auto report = [&offscreenStart](const std::string& line) {
@@ -222,7 +256,6 @@ int RunApp(const AppOptions& options) {
             offscreenStart->Wait();
         std::cerr << "ragmerge: " << line << "\n";
     };
-    std::string error;
     Saves saves;
     const bool opened = saves.Open(options, error);
     // The store and the analytics sink serve the whole process until the run is over.
@@ -236,6 +269,11 @@ int RunApp(const AppOptions& options) {
         report(error);
         return 1;
     }
+    if (replay &&
+        !engine::RestoreSavedState(*saves.prefs, replay->replay.header.startState, error)) {
+        report("replay '" + options.replay->string() + "': " + error);
+        return 1;
+    }
     // A run can be long: a screenshot that could not be saved is reported before it, not after.
     if (options.screenshot && !engine::CheckFileWritable(*options.screenshot, &error)) {
         report("cannot save the screenshot: " + error);
@@ -244,14 +282,19 @@ int RunApp(const AppOptions& options) {
     ScreenshotWriter screenshot;
     SaveWatch watch(*saves.prefs);
     int status = 1;
+    std::unique_ptr<RunCapture> capture;
     {
         Display display;
         if (display.Open(options, offscreenStart.has_value()))
-            status = RunWorld(options, saves, watch, display, offscreenStart, screenshot);
+            status = RunWorld(options, saves, watch, display, offscreenStart, screenshot,
+                              replay.get(), capture);
     }
     // After the world, whose last moments write to the store too.
     if (!watch.Finish())
         status = 1;
+    // The store now holds the run's end: the replay ends with it, or a playback is checked.
+    if (capture)
+        status = capture->Finish(status, *saves.prefs);
     offscreenStart.reset();
     if (!screenshot.Finish())
         status = 1;

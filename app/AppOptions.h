@@ -40,6 +40,11 @@ struct AppOptions {
     std::optional<std::string> scene;
     // "--set KEY=VALUE", in the order given (each may repeat); what a key names is the game's.
     std::vector<std::pair<std::string, std::string>> settings;
+    // "--replay FILE": play a recorded run again (its seed, options, saved state and input).
+    std::optional<std::filesystem::path> replay;
+    // "--record FILE.mp4": record the frames drawn and the sound into an MP4 video.
+    std::optional<std::filesystem::path> record;
+    int recordFps = 30;  // "--record-fps 30|60"
     // Write the content reference (Markdown) instead of running: to the file, or to stdout.
     bool describeContent = false;
     std::optional<std::filesystem::path> describeContentFile;

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 
-#include "engine/core/NumberText.h"
 #include "engine/platform/Quoted.h"
 
 namespace ragmerge {
@@ -28,13 +26,9 @@ bool ParseWhole(std::string_view text, T* out) {
     if (text.front() == '-' || text.front() == '+') {
         return false;
     }
-    if constexpr (std::is_floating_point_v<T>) {
-        return engine::ParseDouble(text, *out);
-    } else {
-        const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-        return ec == std::errc() && ptr == end;
-    }
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+    return ec == std::errc() && ptr == end;
 }
 
 class Parser {
@@ -124,6 +118,9 @@ private:
             {"--data-dir", &Parser::DataDir},
             {"--content", &Parser::Content},
             {"--screenshot", &Parser::Screenshot},
+            {"--replay", &Parser::Replay},
+            {"--record", &Parser::Record},
+            {"--record-fps", &Parser::RecordFps},
             {"--seed", &Parser::Seed},
             {"--frames", &Parser::Frames},
             {"--seconds", &Parser::Seconds},
@@ -170,6 +167,21 @@ private:
     }
     bool Screenshot(std::string_view, std::string_view value, AppOptions* options) {
         options->screenshot = std::filesystem::path(value);
+        return true;
+    }
+    bool Replay(std::string_view, std::string_view value, AppOptions* options) {
+        options->replay = std::filesystem::path(value);
+        return true;
+    }
+    bool Record(std::string_view, std::string_view value, AppOptions* options) {
+        options->record = std::filesystem::path(value);
+        return true;
+    }
+    bool RecordFps(std::string_view name, std::string_view value, AppOptions* options) {
+        int fps = 0;
+        if (!ParseWhole(value, &fps) || (fps != 30 && fps != 60))
+            return Error(name, engine::Quoted(value) + " is not a recording rate (30 or 60)");
+        options->recordFps = fps;
         return true;
     }
     bool Seed(std::string_view name, std::string_view value, AppOptions* options) {
@@ -268,6 +280,7 @@ std::string Usage(const char* program) {
            "  --frames N         quit after N frames (N > 0)\n"
            "  --seconds S        quit after S seconds of game time (S > 0; slow motion\n"
            "                     stretches it in real time)\n"
+           "                     With both, the first reached ends the run.\n"
            "                     Without either, a headless run stops after " +
            std::to_string(kDefaultHeadlessFrames) +
            " frames\n"
@@ -284,6 +297,10 @@ std::string Usage(const char* program) {
            " frames later (for screenshots)\n"
            "  --size WxH         window or frame size in pixels, e.g. 540x960 (64..8192)\n"
            "  --fullscreen       open the window full screen\n"
+           "  --replay FILE      play a recorded run again (replays/last.replay in the data\n"
+           "                     folder is the last run); on a fresh data folder\n"
+           "  --record FILE.mp4  record the frames drawn and the sound into an H.264/AAC video\n"
+           "  --record-fps 30|60 the recording's frame rate (default 30)\n"
            "  --scene NAME       play scenes/NAME.json (e.g. testbench) instead of the main scene\n"
            "  --set KEY=VALUE    override a configuration field for this run (repeatable),\n"
            "                     e.g. --set enableCreativeMerge=true\n"

@@ -1,9 +1,11 @@
 #include "app/CommitLog.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Prefs.h"
-#include "engine/platform/ProgramClock.h"
 
 namespace ragmerge {
 
@@ -28,11 +29,31 @@ std::unique_ptr<CommitLog> CommitLog::FromEnvironment(engine::Prefs& prefs, std:
             std::string("RAGMERGE_COMMIT_LOG: cannot open '") + file + "': " + std::strerror(errno);
         return nullptr;
     }
-    return std::unique_ptr<CommitLog>(new CommitLog(prefs, fd));
+    int killAt = 0;
+    int killStage = 0;
+    if (const char* kill = std::getenv("RAGMERGE_KILL_AT")) {
+        char stage[16] = {};
+        if (std::sscanf(kill, "%d:%15s", &killAt, stage) != 2 || killAt <= 0) {
+            ::close(fd);
+            ok = false;
+            error =
+                std::string("RAGMERGE_KILL_AT: '") + kill + "' is not N:begun|written|committed";
+            return nullptr;
+        }
+        using Stage = engine::Prefs::CommitStage;
+        const std::string name = stage;
+        killStage = static_cast<int>(name == "begun"     ? Stage::Begun
+                                     : name == "written" ? Stage::Written
+                                                         : Stage::Committed);
+    }
+    return std::unique_ptr<CommitLog>(new CommitLog(prefs, fd, killAt, killStage));
 }
 
-CommitLog::CommitLog(engine::Prefs& prefs, int fd) : prefs_(prefs), fd_(fd) {
-    prefs_.SetCommitObserver([this](const engine::Prefs& p) { Write(p); });
+CommitLog::CommitLog(engine::Prefs& prefs, int fd, int killAt, int killStage)
+    : prefs_(prefs), fd_(fd), killAt_(killAt), killStage_(killStage) {
+    prefs_.SetCommitObserver([this](const engine::Prefs& p, engine::Prefs::CommitStage stage) {
+        Observe(p, static_cast<int>(stage));
+    });
 }
 
 CommitLog::~CommitLog() {
@@ -40,13 +61,22 @@ CommitLog::~CommitLog() {
     ::close(fd_);
 }
 
-void CommitLog::Write(const engine::Prefs& prefs) {
+void CommitLog::Observe(const engine::Prefs& prefs, int stage) {
+    const bool committed = stage == static_cast<int>(engine::Prefs::CommitStage::Committed);
+    if (stage == static_cast<int>(engine::Prefs::CommitStage::Begun))
+        ++commits_;
+    if (killAt_ == commits_ && killStage_ == stage)
+        ::kill(::getpid(), SIGKILL);
+    if (!committed)
+        return;
     char line[96];
     const long long frame =
         world_ != nullptr ? static_cast<long long>(world_->time().frameCount) : -1;
-    const int length =
-        std::snprintf(line, sizeof line, "%lld %.0f %016" PRIx64 "\n", frame,
-                      engine::SecondsSinceProgramStart() * 1000.0, prefs.Fingerprint());
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    const int length = std::snprintf(line, sizeof line, "%lld %lld %016" PRIx64 "\n", frame, ms,
+                                     prefs.Fingerprint());
     [[maybe_unused]] const ssize_t written = ::write(fd_, line, static_cast<size_t>(length));
 }
 

@@ -12,9 +12,10 @@ namespace ragmerge {
 
 // For the kill harness (scripts/crash-kill.sh): with RAGMERGE_COMMIT_LOG=FILE in the
 // environment, every commit that wrote changes appends one line "FRAME MS FINGERPRINT": the
-// world's frame count (-1 once the world is gone), milliseconds since the program started, and
+// world's frame count (-1 once the world is gone), the wall clock in milliseconds since 1970, and
 // the store's fingerprint (Prefs::Fingerprint, 16 hex digits). Each line is one write, so a killed
-// run leaves whole lines.
+// run leaves whole lines. With RAGMERGE_KILL_AT=N:STAGE as well (STAGE begun, written or
+// committed) the process kills itself with SIGKILL at that stage of its N-th such commit.
 class CommitLog {
 public:
     // Null without the variable; false in `ok` with `error` set when the file cannot be opened.
@@ -28,11 +29,14 @@ public:
     void SetWorld(const engine::World* world) { world_ = world; }
 
 private:
-    CommitLog(engine::Prefs& prefs, int fd);
-    void Write(const engine::Prefs& prefs);
+    CommitLog(engine::Prefs& prefs, int fd, int killAt, int killStage);
+    void Observe(const engine::Prefs& prefs, int stage);
 
     engine::Prefs& prefs_;
     int fd_;
+    int commits_ = 0;
+    int killAt_;     // 0: never
+    int killStage_;  // an engine::Prefs::CommitStage
     const engine::World* world_ = nullptr;
 };
 

@@ -7,6 +7,10 @@
 #include "engine/platform/QuietStderr.h"
 #include "game/tools/Autoplayer.h"
 
+#if RAGMERGE_RECORDING
+#include "engine/record/GameRecorder.h"
+#endif
+
 namespace ragmerge {
 
 std::optional<glm::ivec2> RequestedSize(const AppOptions& options) {
@@ -29,13 +33,15 @@ bool Display::Open(const AppOptions& options, bool offscreenStarted) {
         if (!window)
             std::cerr << "ragmerge: " << error << "; running headless\n";
     }
-    if (!window && options.screenshot && !offscreenStarted) {
+    if (!window && (options.screenshot || options.record) && !offscreenStarted) {
         {
             engine::QuietStderr quiet(!options.verbose);
             offscreen = engine::OffscreenContext::Create(size, error);
         }
         if (!offscreen) {
-            std::cerr << "ragmerge: cannot draw the screenshot offscreen: " << error << "\n";
+            std::cerr << "ragmerge: cannot draw "
+                      << (options.screenshot ? "the screenshot" : "the recording")
+                      << " offscreen: " << error << "\n";
             return false;
         }
     }
@@ -59,7 +65,34 @@ bool Display::Open(const AppOptions& options, bool offscreenStarted) {
         // Sounds decode on a background thread while the scene loads, not on first play.
         engine::AudioClip::SetDecodeAhead(sound != nullptr);
     }
+#if RAGMERGE_RECORDING
+    // A window can start a recording at any time (F9); a headless run only when asked.
+    if (window || options.record) {
+        {
+            engine::QuietStderr quiet(!options.verbose);
+            loopback = engine::OpenAlDevice::OpenLoopback(engine::GameRecorder::kSampleRate, error);
+        }
+        if (!loopback)
+            std::cerr << "ragmerge: " << error << "; recordings have no sound\n";
+        else if (sound)
+            tee = std::make_unique<engine::TeeAudioDevice>(*sound);
+    }
+#endif
     return true;
+}
+
+engine::AudioDevice* Display::WorldSound() const {
+    if (tee)
+        return tee.get();
+    if (sound)
+        return sound.get();
+    return loopback.get();
+}
+
+engine::OpenAlDevice* Display::RecordSound(bool on) {
+    if (tee)
+        tee->SetCopy(on ? loopback.get() : nullptr);
+    return loopback.get();
 }
 
 glm::ivec2 Display::ScreenSize(const AppOptions& options) const {

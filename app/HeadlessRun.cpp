@@ -26,26 +26,47 @@ bool NextTickReaches(const engine::World& world, double end) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options, engine::World& world, Display& display,
-                ScreenshotWriter& screenshot, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves) {
+                ScreenshotWriter& screenshot, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     engine::OffscreenContext* offscreen = display.offscreen.get();
+    // The estimated end of a recording, for its progress line.
+    const std::optional<double> endClock =
+        capture.Playing() ? std::optional<double>(capture.PlaybackFrames() * kHeadlessFrameSeconds)
+        : options.seconds ? options.seconds
+                          : std::optional<double>(options.frames.value_or(kDefaultHeadlessFrames) *
+                                                  kHeadlessFrameSeconds);
     auto tick = [&](bool last) {
-        renderer.SetDevice(last ? display.device.get() : nullptr);
-        if (last && display.device)
+        const float delta = capture.Delta(kHeadlessFrameSeconds);
+        const bool draw = last || capture.WantsDraw(delta);
+        renderer.SetDevice(draw ? display.device.get() : nullptr);
+        if (draw && display.device)
             display.device->SetOverlayText(saves.ScreenText());
-        if (last && offscreen != nullptr)
+        if (draw && offscreen != nullptr)
             offscreen->Bind();
         beforeFrame();
-        world.Tick(kHeadlessFrameSeconds);
+        world.Tick(delta);
+        capture.AfterTick(draw && offscreen != nullptr, endClock);
     };
     PauseAt pause{options.pauseAt};
     auto pausedTick = [&](bool last) {
+        const bool asked = pause.asked;
         pause.Check(world);
+        if (pause.asked && !asked)
+            capture.Pause();
         tick(last || pause.LastFrame());
         if (pause.frames >= 0)
             ++pause.frames;
     };
+    if (capture.Playing()) {
+        const int frames = capture.PlaybackFrames();
+        while (!capture.PlaybackDone() && !saves.Failing())
+            tick(world.time().frameCount + 1 >= frames);
+        renderer.SetDevice(nullptr);
+        if (options.screenshot && offscreen != nullptr)
+            screenshot.Start(*options.screenshot, offscreen->size());
+        return 0;
+    }
     // With both --frames and --seconds, the first reached ends the run; with --seconds alone a
     // frame bound still holds should the game time stand still.
     const int frames =

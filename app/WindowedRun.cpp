@@ -24,9 +24,10 @@ constexpr int kSettleFrames = 30;
 class WindowedRun {
 public:
     WindowedRun(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves)
+                engine::World& world, Display& display, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves)
         : options_(options),
+          capture_(capture),
           dataDir_(dataDir),
           world_(world),
           window_(*display.window),
@@ -45,18 +46,26 @@ public:
         if (!running_ || UIBackKey::QuitWanted())
             return false;
         const double now = engine::GameWindow::Now();
-        const float delta = static_cast<float>(now - last_);
+        const float real = static_cast<float>(now - last_);
         last_ = now;
-        Measure(delta);
+        Measure(real);
         ShowOverlay();
-        world_.SetScreenSize(window_.drawableSize());
+        // A playback keeps the recorded screen size, whatever the window's.
+        if (!capture_.Playing())
+            world_.SetScreenSize(window_.drawableSize());
         window_.BindFramebuffer();
+        const bool asked = pause_.asked;
         pause_.Check(world_);
+        if (pause_.asked && !asked)
+            capture_.Pause();
+        const float delta = capture_.Delta(real);
         beforeFrame_();
         world_.Tick(delta);
         ++frames_;
+        capture_.AfterTick(true);
         const bool done = (options_.frames && frames_ >= *options_.frames) ||
-                          (options_.seconds && world_.time().timeExact >= end_);
+                          (options_.seconds && world_.time().timeExact >= end_) ||
+                          capture_.PlaybackDone();
         if (screenshotKey_) {
             screenshotKey_ = false;
             std::filesystem::path file =
@@ -67,6 +76,9 @@ public:
         if (done && options_.screenshot &&
             !SaveScreenshot(*options_.screenshot, window_.drawableSize()))
             status = 1;
+        // Over the frame the video and the screenshots took, for the player's eyes only.
+        if (capture_.Recording())
+            device_.DrawRecordingDot(window_.drawableSize());
         window_.Swap();
         return !done;
     }
@@ -88,8 +100,16 @@ private:
                     running_ = false;
                     break;
                 case engine::WindowEvent::Type::Resized:
-                    world_.SetScreenSize(window_.drawableSize());
+                    if (!capture_.Playing())
+                        world_.SetScreenSize(window_.drawableSize());
                     break;
+                default:
+                    break;
+            }
+            // A playback's input is the recorded one.
+            if (capture_.Playing() && e.type != engine::WindowEvent::Type::KeyDown)
+                continue;
+            switch (e.type) {
                 case engine::WindowEvent::Type::PointerDown:
                     input_.Press(e.position, e.pointerId);
                     break;
@@ -102,6 +122,8 @@ private:
                 case engine::WindowEvent::Type::KeyDown:
                     PressKey(e.key);
                     break;
+                default:
+                    break;
             }
         }
     }
@@ -111,8 +133,13 @@ private:
             overlay_ = !overlay_;
         if (key == engine::WindowEvent::Key::F12)
             screenshotKey_ = true;
+        if (key == engine::WindowEvent::Key::F9)
+            capture_.ToggleRecording();
+        if (key != engine::WindowEvent::Key::Escape || capture_.Playing())
+            return;
         // Back: the game answers it; a scene without a back key quits.
-        if (key == engine::WindowEvent::Key::Escape && !UIBackKey::Press())
+        capture_.Key(kReplayKeyBack);
+        if (!UIBackKey::Press())
             running_ = false;
     }
 
@@ -141,6 +168,7 @@ private:
     }
 
     const AppOptions& options_;
+    RunCapture& capture_;
     const std::filesystem::path& dataDir_;
     engine::World& world_;
     engine::GameWindow& window_;
@@ -163,13 +191,13 @@ private:
 }  // namespace
 
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves) {
+                engine::World& world, Display& display, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     renderer.SetDevice(display.device.get());
     int status = 0;
     {
-        WindowedRun run(options, dataDir, world, display, beforeFrame, saves);
+        WindowedRun run(options, dataDir, world, display, capture, beforeFrame, saves);
         while (run.Frame(status)) {
         }
         if (status != 0)

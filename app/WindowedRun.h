@@ -5,6 +5,7 @@
 
 #include "app/AppOptions.h"
 #include "app/Display.h"
+#include "app/RunCapture.h"
 #include "app/SaveWatch.h"
 
 namespace engine {
@@ -14,10 +15,11 @@ class World;
 namespace ragmerge {
 
 // Runs the frames of a run in a window (Display::window and Display::device set) until it is
-// closed, or --frames or --seconds end it; a failing save is shown on screen while it lasts.
-// Answers the exit status.
+// closed, or --frames or --seconds end it; a failing save is shown on screen while it lasts. A
+// playback runs the replay's frames (the window's own input then only quits, shows the frame
+// time, saves pictures and records). Answers the exit status.
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
-                const SaveWatch& saves);
+                engine::World& world, Display& display, RunCapture& capture,
+                const std::function<void()>& beforeFrame, const SaveWatch& saves);
 
 }  // namespace ragmerge

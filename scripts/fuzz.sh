@@ -1,14 +1,17 @@
 #!/bin/sh
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a bounded time.
 #   scripts/fuzz.sh SECONDS_PER_TARGET [WORK_DIR]
-# Seeds: every JSON file of content/ and tests/data for the content loader, the saved stores of
-# tests/data/saves for the saved-state reader. The corpus grows in WORK_DIR (a temporary folder
+# Seeds: every JSON file of content/ and tests/data for the content loader (layers.json and the
+# main scene among them: each input is tried as an asset or prefab, as a scene and as the layer
+# table), the saved stores of tests/data/saves for the saved-state reader. The corpus grows in WORK_DIR (a temporary folder
 # by default); crashes are kept there and fail the run. Prints each target's last statistics.
 set -eu
 seconds="$1"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+# At most four compile jobs: the machine is shared.
 jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -le 4 ] || jobs=4
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" >/dev/null
 work="${2:-$(mktemp -d "${TMPDIR:-/tmp}/ragmerge-fuzz-XXXXXX")}"

@@ -15,7 +15,7 @@ echo "harness: seeded autoplay of the sanitizer build"
 build/dev/ragmerge --headless --autoplay --seed 7 --seconds 120 --data-dir "$work/autoplay"
 
 echo "harness: $kills crash-kills of the sanitizer build"
-scripts/crash-kill.sh build/dev "$kills" 1.5 10
+scripts/crash-kill.sh build/dev "$kills" 1800 10
 
 echo "harness: fuzz targets, $fuzz_seconds s each"
 scripts/fuzz.sh "$fuzz_seconds" "$work/fuzz"

@@ -8,9 +8,9 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 cmake --preset release
 cmake --build --preset release -j "$jobs" --target ragmerge
 if [ $# -gt 0 ]; then
-  exec build/release/ragmerge "$@"
+    exec build/release/ragmerge "$@"
 elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/ragmerge
+    exec build/release/ragmerge
 else
-  exec build/release/ragmerge --headless --autoplay --seconds 120
+    exec build/release/ragmerge --headless --autoplay --seconds 120
 fi

@@ -4,7 +4,10 @@
 // as the engine sets up its own, driven by the same five velocity changes per step. Engine and
 // raw are stepped in turns in one run; counters and run lines are in bench/BASELINE.md.
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -96,9 +99,74 @@ void BM_GameFighterStep(benchmark::State& state) {
 BENCHMARK(BM_GameFighterStep)
     ->Arg(40)
     ->Arg(100)
+    ->Arg(200)
     ->Arg(300)
     ->Arg(360)
+    ->Arg(500)
+    ->Arg(800)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Milliseconds of one step of `fighters` fighters: the median of rounds of steps, after the
+// fighters have settled.
+template <class Scene, class Steps>
+double StepMillis(int fighters, Steps steps) {
+    using Clock = std::chrono::steady_clock;
+    Scene scene(fighters);
+    steps(scene, 50);
+    std::vector<double> rounds;
+    for (int r = 0; r < 7; ++r) {
+        const Clock::time_point start = Clock::now();
+        steps(scene, 10);
+        rounds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count() /
+                         10.0);
+    }
+    std::sort(rounds.begin(), rounds.end());
+    return rounds[rounds.size() / 2];
+}
+
+// The most fighters whose step takes at most `budget` ms: doubling until a step is over the
+// budget, then halving the interval down to 2 % of the count.
+template <class Scene, class Steps>
+int FightersWithin(double budget, Steps steps, int& probes) {
+    int lo = 0, hi = 50;
+    while (StepMillis<Scene>(hi, steps) <= budget) {
+        ++probes;
+        lo = hi;
+        hi *= 2;
+    }
+    ++probes;
+    while (hi - lo > std::max(2, lo / 50)) {
+        const int mid = (lo + hi) / 2;
+        ++probes;
+        if (StepMillis<Scene>(mid, steps) <= budget)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+struct RawScene {
+    explicit RawScene(int count) : fighters(count, kSpacing) {}
+    bench::RawGameFighters fighters;
+};
+
+// `fighters_realtime`: the fighters one core steps in real time at 50 Hz, found by search for
+// the count whose step takes 20 ms (engine: the whole world's fixed step, the game's
+// components included); beside it the same for raw Bullet. One run per figure: pin it.
+void BM_FightersRealtime(benchmark::State& state) {
+    int engine = 0, raw = 0, probes = 0;
+    for (auto _ : state) {
+        engine = FightersWithin<EngineFighters>(
+            20.0, [](EngineFighters& s, int n) { EngineSteps(s, n); }, probes);
+        raw = FightersWithin<RawScene>(
+            20.0, [](RawScene& s, int n) { RawSteps(s.fighters, n); }, probes);
+    }
+    state.counters["fighters_realtime"] = engine;
+    state.counters["raw_fighters_realtime"] = raw;
+    state.counters["probes"] = probes;
+}
+BENCHMARK(BM_FightersRealtime)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

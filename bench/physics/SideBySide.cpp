@@ -91,8 +91,8 @@ void ReportSideBySide(benchmark::State& state, const SideBySide& f) {
         state.counters["raw_us"] = f.rawMicros;
         state.counters["wall_ratio"] = f.wallRatio();
         state.counters["cpu_ratio"] = f.cpuRatio();
-        state.counters["fighters_realtime"] = SideBySide::RealTimeFighters(f.engineMicros);
-        state.counters["raw_fighters_realtime"] = SideBySide::RealTimeFighters(f.rawMicros);
+        state.counters["formula_realtime"] = SideBySide::RealTimeFighters(f.engineMicros);
+        state.counters["raw_formula_realtime"] = SideBySide::RealTimeFighters(f.rawMicros);
         state.counters["allocs_per_step"] = f.allocationsPerStep;
     }
     if (f.rawInstructions > 0.0) {

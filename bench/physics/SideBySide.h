@@ -37,9 +37,10 @@ SideBySide MeasureSideBySide(int fighters, int steps, int rounds,
                              const std::function<void(int steps)>& rawSteps);
 
 // Counters: engine_us and raw_us (wall per fighter-step), wall_ratio, cpu_ratio (the same from
-// the thread CPU clock), fighters_realtime and raw_fighters_realtime (fighters one core steps at
-// 50 Hz at the wall cost), allocs_per_step; under callgrind also engine_instr, raw_instr (per
-// fighter-step) and instr_ratio.
+// the thread CPU clock), formula_realtime and raw_formula_realtime (20 ms over the cost per
+// fighter-step at this N: an estimate only; BM_FightersRealtime finds the real count by search),
+// allocs_per_step; under callgrind also engine_instr, raw_instr (per fighter-step) and
+// instr_ratio.
 void ReportSideBySide(benchmark::State& state, const SideBySide& figures);
 
 // FIGHTER_BENCH_ROUNDS and FIGHTER_BENCH_STEPS override the defaults (short runs under callgrind).

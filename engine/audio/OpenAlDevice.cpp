@@ -25,7 +25,18 @@ ALfloat Flip(float z) {
     return -z;
 }
 
+// The context current on this process: a window's speakers and a recording's loopback device
+// live side by side, and each call goes to its own device's context.
+ALCcontext* currentContext = nullptr;
+
 }  // namespace
+
+void OpenAlDevice::Use() {
+    if (impl_->context != nullptr && currentContext != impl_->context) {
+        alcMakeContextCurrent(impl_->context);
+        currentContext = impl_->context;
+    }
+}
 
 std::unique_ptr<OpenAlDevice> OpenAlDevice::Open(std::string& error) {
     std::unique_ptr<OpenAlDevice> d(new OpenAlDevice());
@@ -83,6 +94,7 @@ bool OpenAlDevice::MakeContext(const int* attributes, std::string& error) {
         error = "cannot create an OpenAL context";
         return false;
     }
+    currentContext = impl_->context;
     return true;
 }
 
@@ -97,6 +109,7 @@ OpenAlDevice::~OpenAlDevice() {
         }
         for (auto& [clip, buffer] : buffers_) alDeleteBuffers(1, &buffer.id);
         alcMakeContextCurrent(nullptr);
+        currentContext = nullptr;
         alcDestroyContext(impl_->context);
     }
     if (impl_->device != nullptr)
@@ -141,6 +154,7 @@ void OpenAlDevice::Apply(std::uint32_t source, const VoiceSettings& s) {
 
 VoiceId OpenAlDevice::Play(const AudioClip& clip, const VoiceSettings& settings,
                            float startSeconds) {
+    Use();
     VoiceId id = next_++;
     if (clip.samples() == 0)
         return id;
@@ -165,6 +179,7 @@ std::pair<VoiceId, std::uint32_t>* OpenAlDevice::Find(VoiceId voice) {
 }
 
 void OpenAlDevice::Stop(VoiceId voice) {
+    Use();
     auto* it = Find(voice);
     if (it == nullptr)
         return;
@@ -175,11 +190,13 @@ void OpenAlDevice::Stop(VoiceId voice) {
 }
 
 void OpenAlDevice::Update(VoiceId voice, const VoiceSettings& settings) {
+    Use();
     if (auto* it = Find(voice))
         Apply(it->second, settings);
 }
 
 bool OpenAlDevice::IsPlaying(VoiceId voice) {
+    Use();
     auto* it = Find(voice);
     if (it == nullptr)
         return false;
@@ -189,6 +206,7 @@ bool OpenAlDevice::IsPlaying(VoiceId voice) {
 }
 
 float OpenAlDevice::Time(VoiceId voice) {
+    Use();
     auto* it = Find(voice);
     if (it == nullptr || !IsPlaying(voice))
         return 0.0f;
@@ -198,6 +216,7 @@ float OpenAlDevice::Time(VoiceId voice) {
 }
 
 void OpenAlDevice::SetListener(const glm::vec3& position, const glm::quat& rotation) {
+    Use();
     glm::vec3 f = rotation * glm::vec3(0, 0, 1), u = rotation * glm::vec3(0, 1, 0);
     const ALfloat orientation[6] = {f.x, f.y, Flip(f.z), u.x, u.y, Flip(u.z)};
     alListener3f(AL_POSITION, position.x, position.y, Flip(position.z));
@@ -205,6 +224,7 @@ void OpenAlDevice::SetListener(const glm::vec3& position, const glm::quat& rotat
 }
 
 void OpenAlDevice::Advance(float) {
+    Use();
     for (auto it = voices_.begin(); it != voices_.end();) {
         ALint state = AL_STOPPED;
         alGetSourcei(it->second, AL_SOURCE_STATE, &state);
@@ -218,6 +238,7 @@ void OpenAlDevice::Advance(float) {
 }
 
 void OpenAlDevice::RenderSamples(float* out, int frames) {
+    Use();
     if (loopback_ && impl_->renderSamples != nullptr && frames > 0)
         impl_->renderSamples(impl_->device, out, frames);
 }

@@ -37,6 +37,8 @@ public:
 private:
     OpenAlDevice() = default;
     bool MakeContext(const int* attributes, std::string& error);
+    // Makes this device's context the current one.
+    void Use();
     std::uint32_t BufferFor(const AudioClip& clip);
     void Apply(std::uint32_t source, const VoiceSettings& settings);
 

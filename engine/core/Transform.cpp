@@ -10,12 +10,14 @@
 namespace engine {
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
+    EnsureLocal();
     localPosition_ = p;
     ++version_;
     WorldPoseChanged();
 }
 
 void Transform::SetLocalRotation(const glm::quat& r) {
+    EnsureLocal();
     localRotation_ = glm::normalize(r);
     cached_ &= ~kInverseLocal;
     ++version_;
@@ -28,11 +30,14 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 }
 
 void Transform::Touch() {
+    EnsureLocal();
     ++version_;
     WorldChanged();
 }
 
 void Transform::WorldChanged() {
+    // Before the parent's cached world values go: a late local pose comes from them.
+    EnsureLocal();
     ++worldVersion_;
     cached_ &= ~(kPosition | kRotation | kScale | kInverse);
     for (Transform* child = firstChild_; child != nullptr; child = child->nextSibling_)
@@ -41,6 +46,7 @@ void Transform::WorldChanged() {
 }
 
 void Transform::WorldPoseChanged() {
+    EnsureLocal();
     ++worldVersion_;
     cached_ &= ~(kPosition | kRotation | kInverse);
     // Scales stay cached on this path, so a stale subtree stays stale: nothing below to visit.
@@ -52,25 +58,24 @@ void Transform::WorldPoseChanged() {
 }
 
 // The cached values are the same numbers the parent chain gives, only kept.
-glm::vec3 Transform::position() const {
-    if (!Cached(kPosition)) {
-        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        cached_ |= kPosition;
-        NoteRead();
-    }
+glm::vec3 Transform::CachePosition() const {
+    EnsureLocal();
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    cached_ |= kPosition;
+    NoteRead();
     return worldPosition_;
 }
 
-glm::quat Transform::rotation() const {
-    if (!Cached(kRotation)) {
-        worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
-        cached_ |= kRotation;
-        NoteRead();
-    }
+glm::quat Transform::CacheRotation() const {
+    EnsureLocal();
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    cached_ |= kRotation;
+    NoteRead();
     return worldRotation_;
 }
 
 const glm::quat& Transform::InverseLocalRotation() const {
+    EnsureLocal();
     if (!Cached(kInverseLocal)) {
         inverseLocalRotation_ = glm::inverse(localRotation_);
         cached_ |= kInverseLocal;
@@ -78,42 +83,35 @@ const glm::quat& Transform::InverseLocalRotation() const {
     return inverseLocalRotation_;
 }
 
-const glm::quat& Transform::InverseRotation() const {
-    if (!Cached(kInverse)) {
-        inverseRotation_ = glm::inverse(rotation());
-        cached_ |= kInverse;
-        NoteRead();
-    }
+const glm::quat& Transform::CacheInverseRotation() const {
+    inverseRotation_ = glm::inverse(rotation());
+    cached_ |= kInverse;
+    NoteRead();
     return inverseRotation_;
 }
 
-glm::vec3 Transform::lossyScale() const {
-    if (!Cached(kScale)) {
-        bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
-        if (parent_ != nullptr) {
-            worldScale_ = parent_->lossyScale() * localScale_;
-            uniform = uniform && parent_->Cached(kUniformChain);
-        } else {
-            worldScale_ = localScale_;
-        }
-        cached_ = static_cast<std::uint8_t>((cached_ & ~kUniformChain) | kScale |
-                                            (uniform ? kUniformChain : 0));
-        NoteRead();
+glm::vec3 Transform::CacheScale() const {
+    bool uniform = localScale_.x == localScale_.y && localScale_.y == localScale_.z;
+    if (parent_ != nullptr) {
+        worldScale_ = parent_->lossyScale() * localScale_;
+        uniform = uniform && parent_->Cached(kUniformChain);
+    } else {
+        worldScale_ = localScale_;
     }
+    cached_ = static_cast<std::uint8_t>((cached_ & ~kUniformChain) | kScale |
+                                        (uniform ? kUniformChain : 0));
+    NoteRead();
     return worldScale_;
 }
 
-bool Transform::UniformScaleChain() const {
-    lossyScale();
-    return Cached(kUniformChain);
-}
-
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    EnsureLocal();
     glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
     return parent_ ? parent_->TransformPoint(inParent) : inParent;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    EnsureLocal();
     glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
     glm::vec3 unrotated = InverseLocalRotation() * (inParent - localPosition_);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
@@ -122,6 +120,7 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
+    EnsureLocal();
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
     return parent_ ? parent_->localToWorldMatrix() * local : local;
@@ -138,6 +137,7 @@ void Transform::SetRotation(const glm::quat& worldRotation) {
 void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
                                        const glm::quat& worldRotation) {
     // The same values as SetPosition then SetRotation, with one change notice for the subtree.
+    cached_ &= ~kLocalStale;  // both local values are set here
     if (parent_ != nullptr) {
         localPosition_ = parent_->InverseTransformPoint(worldPosition);
         localRotation_ = glm::normalize(parent_->InverseRotation() * worldRotation);
@@ -150,21 +150,32 @@ void Transform::SetPositionAndRotation(const glm::vec3& worldPosition,
     WorldPoseChanged();
 }
 
-void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation) {
+void Transform::ResolveLocal() const {
+    // The parent's world transform is a plain similarity: invert it from its cached world pose
+    // in one step. Both rotations are of unit length and the local value is worked out afresh
+    // from every set, so no rounding builds up: no normalizing.
+    const Transform& p = *parent_;
+    const glm::quat& inverse = p.inverseRotation_;
+    localPosition_ = inverse * (worldPosition_ - p.worldPosition_);
+    if (p.worldScale_.x != 1.0f)
+        localPosition_ /= p.worldScale_.x;
+    localRotation_ = inverse * worldRotation_;
+    cached_ &= ~kLocalStale;
+}
+
+std::uint64_t Transform::SetWorldPose(const glm::vec3& worldPosition,
+                                      const glm::quat& worldRotation) {
+    cached_ &= ~kLocalStale;  // both local values are set here, now or late
+    bool late = false;
     if (parent_ == nullptr) {
         localPosition_ = worldPosition;
         localRotation_ = glm::normalize(worldRotation);
     } else if (parent_->UniformScaleChain() && parent_->worldScale_.x != 0.0f) {
-        // The parent's world transform is a plain similarity: invert it from its cached world
-        // pose in one step.
-        const Transform& p = *parent_;
-        const glm::quat& inverse = p.InverseRotation();
-        localPosition_ = inverse * (worldPosition - p.position());
-        if (p.worldScale_.x != 1.0f)
-            localPosition_ /= p.worldScale_.x;
-        // Both are of unit length and the local value is worked out afresh on every set, so
-        // no rounding builds up: no normalizing.
-        localRotation_ = inverse * worldRotation;
+        // Worked out when first read (ResolveLocal), from the parent's cached world pose: made
+        // sure of here, kept until the parent moves.
+        parent_->InverseRotation();
+        parent_->position();
+        late = true;
     } else {
         localPosition_ = parent_->InverseTransformPoint(worldPosition);
         localRotation_ = glm::normalize(parent_->InverseRotation() * worldRotation);
@@ -177,12 +188,16 @@ void Transform::SetWorldPose(const glm::vec3& worldPosition, const glm::quat& wo
     worldPosition_ = worldPosition;
     worldRotation_ = worldRotation;
     cached_ |= kPosition | kRotation;
+    if (late)
+        cached_ |= kLocalStale;
     NoteRead();
+    return worldVersion_;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_ || parent == this)
         return;
+    EnsureLocal();  // against the parent it was worked out for
     if (parent != nullptr && parent->IsChildOf(*this))
         return;
     glm::vec3 worldPos = position();

@@ -20,23 +20,30 @@ public:
 
     GameObject& gameObject() const { return *gameObject_; }
 
-    const glm::vec3& localPosition() const { return localPosition_; }
-    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localPosition() const {
+        EnsureLocal();
+        return localPosition_;
+    }
+    const glm::quat& localRotation() const {
+        EnsureLocal();
+        return localRotation_;
+    }
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const glm::vec3& p);
     void SetLocalRotation(const glm::quat& r);
     void SetLocalScale(const glm::vec3& s);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    // Inline while cached (the per-step readers: bodies, ragdolls); worked out otherwise.
+    glm::vec3 position() const { return Cached(kPosition) ? worldPosition_ : CachePosition(); }
+    glm::quat rotation() const { return Cached(kRotation) ? worldRotation_ : CacheRotation(); }
+    glm::vec3 lossyScale() const { return Cached(kScale) ? worldScale_ : CacheScale(); }
     void SetPosition(const glm::vec3& worldPosition);
     void SetRotation(const glm::quat& worldRotation);
     void SetPositionAndRotation(const glm::vec3& worldPosition, const glm::quat& worldRotation);
     // For poses that come from elsewhere in world space (physics bodies): position() and
     // rotation() give back exactly these values, and the local values are worked out from the
-    // parent's world pose, not through the whole parent chain.
-    void SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
+    // parent's world pose, not through the whole parent chain. Answers worldVersion() after it.
+    std::uint64_t SetWorldPose(const glm::vec3& worldPosition, const glm::quat& worldRotation);
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
@@ -81,10 +88,21 @@ private:
     void WorldPoseChanged();
     // Every local scale from the root down to here is uniform, so the world transform is a
     // rotation, one scale factor and a translation; computed with the world scale.
-    bool UniformScaleChain() const;
+    bool UniformScaleChain() const {
+        if (!Cached(kScale))
+            CacheScale();
+        return Cached(kUniformChain);
+    }
     // glm::inverse of the local and the world rotation, kept between changes.
     const glm::quat& InverseLocalRotation() const;
-    const glm::quat& InverseRotation() const;
+    const glm::quat& InverseRotation() const {
+        return Cached(kInverse) ? inverseRotation_ : CacheInverseRotation();
+    }
+    // The world values through the parent chain, kept until the next change.
+    glm::vec3 CachePosition() const;
+    glm::quat CacheRotation() const;
+    glm::vec3 CacheScale() const;
+    const glm::quat& CacheInverseRotation() const;
 
     // Cache flags, bits of cached_.
     static constexpr std::uint8_t kPosition = 1, kRotation = 2, kScale = 4, kUniformChain = 8,
@@ -93,6 +111,10 @@ private:
     // changed since anyone last read them: a move need not visit them again. Set on an ancestor
     // implies set on every transform between it and its descendants.
     static constexpr std::uint8_t kSubtreeStale = 64;
+    // The local pose is out of date: it follows from the world pose SetWorldPose was given and
+    // the parent's world pose then (kept in the parent's cached values until the parent moves,
+    // which works it out first). Headless, nobody reads the local pose of a body.
+    static constexpr std::uint8_t kLocalStale = 128;
     bool Cached(std::uint8_t bit) const { return (cached_ & bit) != 0; }
     // A world value or version of this transform was read or cached: the next move above it
     // must reach it.
@@ -100,6 +122,11 @@ private:
         for (Transform* p = parent_; p != nullptr && p->Cached(kSubtreeStale); p = p->parent_)
             p->cached_ &= ~kSubtreeStale;
     }
+    void EnsureLocal() const {
+        if (Cached(kLocalStale))
+            ResolveLocal();
+    }
+    void ResolveLocal() const;
     void AttachChild(Transform& child);
     void DetachChild(Transform& child);
 
@@ -115,8 +142,8 @@ private:
     mutable std::uint8_t cached_ = kUniformChain;  // kUniformChain is valid with kScale
 
     Transform* parent_ = nullptr;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 localPosition_{0.0f};  // mutable: worked out late, see kLocalStale
+    mutable glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
 

@@ -23,10 +23,30 @@ auto& PointerAt(Map& pointers, int pointerId, glm::vec2 screen) {
 
 }  // namespace
 
+void InputDriver::Observe(PointerCall::Kind kind, glm::vec2 screen, int pointerId) {
+    if (observer_ != nullptr)
+        observer_->OnPointerCall(PointerCall{kind, screen, pointerId});
+}
+
+void InputDriver::Apply(const PointerCall& call) {
+    switch (call.kind) {
+        case PointerCall::Kind::Press:
+            Press(call.screen, call.pointerId);
+            break;
+        case PointerCall::Kind::Move:
+            Move(call.screen, call.pointerId);
+            break;
+        case PointerCall::Kind::Release:
+            Release(call.screen, call.pointerId);
+            break;
+    }
+}
+
 void InputDriver::Press(glm::vec2 screen, int pointerId) {
+    Observe(PointerCall::Kind::Press, screen, pointerId);
     Pointer& p = PointerAt(pointers_, pointerId, screen);
     if (p.pressed) {
-        Move(screen, pointerId);
+        MoveUnobserved(screen, pointerId);
         return;
     }
     p.pressed = true;
@@ -37,6 +57,11 @@ void InputDriver::Press(glm::vec2 screen, int pointerId) {
 }
 
 void InputDriver::Move(glm::vec2 screen, int pointerId) {
+    Observe(PointerCall::Kind::Move, screen, pointerId);
+    MoveUnobserved(screen, pointerId);
+}
+
+void InputDriver::MoveUnobserved(glm::vec2 screen, int pointerId) {
     Pointer& p = PointerAt(pointers_, pointerId, screen);
     p.position = screen;
     world().GetSystem<UIEventSystem>().PointerMove(screen, pointerId);
@@ -44,6 +69,7 @@ void InputDriver::Move(glm::vec2 screen, int pointerId) {
 }
 
 void InputDriver::Release(glm::vec2 screen, int pointerId) {
+    Observe(PointerCall::Kind::Release, screen, pointerId);
     Pointer& p = PointerAt(pointers_, pointerId, screen);
     p.position = screen;
     if (!p.pressed)

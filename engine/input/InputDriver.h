@@ -11,6 +11,20 @@ namespace engine {
 
 class World;
 
+// One call made on the input driver, as it was made: what a replay feeds back.
+struct PointerCall {
+    enum class Kind { Press, Move, Release } kind = Kind::Press;
+    glm::vec2 screen{0.0f};
+    int pointerId = 0;
+};
+
+// Sees every call on the input driver before it acts (a replay's recorder).
+class InputObserver {
+public:
+    virtual ~InputObserver() = default;
+    virtual void OnPointerCall(const PointerCall& call) = 0;
+};
+
 // The one entry for pointer input: the window feeds it from mouse and touch, tests and the
 // autoplay call it directly. Points are screen pixels, origin bottom-left, y up.
 // Each call goes through the UI routing (UIEventSystem) at once, then raises the raw event.
@@ -27,6 +41,12 @@ public:
     void Press(glm::vec2 screen, int pointerId = 0);
     void Move(glm::vec2 screen, int pointerId = 0);
     void Release(glm::vec2 screen, int pointerId = 0);
+    // The same as the matching call above.
+    void Apply(const PointerCall& call);
+
+    // At most one; null stops observing. The observer must outlive its registration.
+    void SetObserver(InputObserver* observer) { observer_ = observer; }
+    InputObserver* observer() const { return observer_; }
 
     bool IsPressed(int pointerId = 0) const;
     glm::vec2 Position(int pointerId = 0) const;
@@ -55,8 +75,11 @@ private:
         bool releasedThisFrame = false;
     };
     const Pointer* Find(int pointerId) const;
+    void Observe(PointerCall::Kind kind, glm::vec2 screen, int pointerId);
+    void MoveUnobserved(glm::vec2 screen, int pointerId);
 
     std::map<int, Pointer> pointers_;
+    InputObserver* observer_ = nullptr;
 };
 
 // Press at pos, one frame, release, one frame.

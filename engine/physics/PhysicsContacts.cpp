@@ -69,12 +69,23 @@ void PhysicsWorld::ReportContacts() {
         Identify(o, -1, collider, body);
         return body != nullptr;
     };
+    const int count = m.dispatcher.getNumManifolds();
+    // The lists grow with headroom: a later step with a few more pairs than any before then
+    // allocates nothing.
+    const auto manifolds = static_cast<std::size_t>(count);
+    auto room = [](auto& list, std::size_t need) {
+        if (list.capacity() < need)
+            list.reserve(2 * need);
+    };
     auto& still = m.stillTouching;
+    room(still, m.touching.size());
     still.assign(m.touching.size(), 0);
     auto& fresh = m.newlyTouching;
     fresh.clear();
+    room(fresh, manifolds);
     m.events.clear();
-    const int count = m.dispatcher.getNumManifolds();
+    room(m.events, manifolds);
+    room(m.nextTouching, m.touching.size() + manifolds);
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
         const int points = manifold->getNumContacts();
@@ -135,6 +146,8 @@ void PhysicsWorld::ReportContacts() {
 
     // Resolve everything before any handler runs: handlers may destroy bodies.
     m.deliveries.clear();
+    if (m.deliveries.capacity() < m.events.size())
+        m.deliveries.reserve(2 * m.events.size());
     for (const Impl::Event& e : m.events) {
         Impl::Delivery d{};
         for (int k = 0; k < 2; ++k) {

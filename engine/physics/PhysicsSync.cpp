@@ -166,10 +166,9 @@ void PhysicsWorld::PullPoses() {
         if (!sync.frameIsIdentity)
             pose = pose * Pose{sync.frameInverseOffset, sync.frameInverseRotation};
         Transform& t = *sync.transform;
-        t.SetWorldPose(pose.position, pose.rotation);
+        sync.signature = t.SetWorldPose(pose.position, pose.rotation);
         sync.syncedPosition = pose.position;
         sync.syncedRotation = pose.rotation;
-        sync.signature = t.worldVersion();
     };
     const std::size_t count = table.size();
     const std::size_t withAhead = count > kPrefetchAhead ? count - kPrefetchAhead : 0;

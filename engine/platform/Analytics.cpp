@@ -32,6 +32,15 @@ double RoundedSeconds(const SecondsClock& clock) {
 // followed out of it, and a FIFO, which would block the game at start, is refused. -1 with
 // `problem` set otherwise.
 int OpenPlainForAppend(const std::filesystem::path& file, std::string& problem) {
+    struct stat named {};
+    if (::lstat(file.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        problem = S_ISLNK(named.st_mode)    ? "it is a symbolic link; the game writes only plain "
+                                              "files there"
+                  : S_ISFIFO(named.st_mode) ? "it is a FIFO, not a regular file"
+                  : S_ISDIR(named.st_mode)  ? "it is a directory, not a regular file"
+                                            : "it is not a regular file";
+        return -1;
+    }
     const int fd = ::open(
         file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {

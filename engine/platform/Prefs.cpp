@@ -9,9 +9,11 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <system_error>
@@ -53,6 +55,32 @@ const char* KindOfFile(mode_t mode) {
     if (S_ISSOCK(mode))
         return "a socket";
     return "not a regular file";
+}
+
+std::string NewerStore(int version) {
+    return "it was written by a newer version of the game (store version " +
+           std::to_string(version) + "; this one reads up to " + std::to_string(kSchemaVersion) +
+           "); it is left as it is: play it with that version, or pass another --data-dir";
+}
+
+// The schema version in the file's header, when the header is all there is to read: SQLite
+// would make its -wal and -shm beside the file just to read it. Zero when unknown.
+int HeaderVersion(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::exists(file.string() + "-wal", ec))
+        return 0;
+    std::ifstream in(file, std::ios::binary);
+    char header[64] = {};
+    if (!in.read(header, sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0)
+        return 0;
+    const auto byte = [&header](int i) { return static_cast<unsigned char>(header[i]); };
+    // Only a header that is one (the fixed payload fractions, known format versions): anything
+    // else is for the integrity check to judge.
+    if (byte(21) != 64 || byte(22) != 32 || byte(23) != 32 || byte(18) < 1 || byte(18) > 2 ||
+        byte(19) < 1 || byte(19) > 2)
+        return 0;
+    return static_cast<int>((std::uint32_t{byte(60)} << 24) | (std::uint32_t{byte(61)} << 16) |
+                            (std::uint32_t{byte(62)} << 8) | std::uint32_t{byte(63)});
 }
 
 // RAII for the short-lived statements of opening.
@@ -216,6 +244,10 @@ Prefs::OpenOutcome Prefs::CheckPlainFiles(std::string* reason) {
             return OpenOutcome::Failed;
         }
     }
+    if (const int version = HeaderVersion(filePath_); version > kSchemaVersion) {
+        *reason = NewerStore(version);
+        return OpenOutcome::Failed;
+    }
     return OpenOutcome::Ok;
 }
 
@@ -307,10 +339,7 @@ Prefs::OpenOutcome Prefs::CheckVersion(std::string* reason) {
         return Fail(rc, "cannot read the schema version", reason);
     schemaVersion_ = sqlite3_column_int(read.handle, 0);
     if (schemaVersion_ > kSchemaVersion) {
-        *reason = "it was written by a newer version of the game (store version " +
-                  std::to_string(schemaVersion_) + "; this one reads up to " +
-                  std::to_string(kSchemaVersion) +
-                  "); it is left as it is: play it with that version, or pass another --data-dir";
+        *reason = NewerStore(schemaVersion_);
         return OpenOutcome::Failed;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -559,6 +588,8 @@ bool Prefs::WritePending(std::string* failure) {
     if (!Step(begin_, failure, "cannot begin a transaction")) {
         return false;
     }
+    if (commitObserver_)
+        commitObserver_(*this, CommitStage::Begun);
     if (deleteAllPending_ && !Step(deleteAll_, failure, "cannot delete all keys")) {
         return false;
     }
@@ -591,6 +622,8 @@ bool Prefs::WritePending(std::string* failure) {
             return false;
         }
     }
+    if (commitObserver_)
+        commitObserver_(*this, CommitStage::Written);
     return Step(commit_, failure, "cannot commit");
 }
 
@@ -619,7 +652,7 @@ bool Prefs::Commit() {
     pending_.clear();
     deleteAllPending_ = false;
     if (commitObserver_)
-        commitObserver_(*this);
+        commitObserver_(*this, CommitStage::Committed);
     return true;
 }
 

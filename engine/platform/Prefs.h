@@ -72,8 +72,11 @@ public:
     // From a failed commit until one succeeds again; LastCommitFailure() says what failed.
     bool CommitFailing() const { return commitFailing_; }
     const std::string& LastCommitFailure() const { return lastFailure_; }
-    // Called after every commit that wrote changes, the store then as it is on disk.
-    void SetCommitObserver(std::function<void(const Prefs&)> observer) {
+    // The moments of a commit that writes changes: its transaction begun, every change written
+    // but not committed, and committed (the store then as it is on disk).
+    enum class CommitStage { Begun, Written, Committed };
+    // Called at each stage of every commit that writes changes (the kill harness aims there).
+    void SetCommitObserver(std::function<void(const Prefs&, CommitStage)> observer) {
         commitObserver_ = std::move(observer);
     }
 
@@ -132,7 +135,7 @@ private:
     bool deleteAllPending_ = false;
     bool commitFailing_ = false;
     std::string lastFailure_;
-    std::function<void(const Prefs&)> commitObserver_;
+    std::function<void(const Prefs&, CommitStage)> commitObserver_;
     int schemaVersion_ = 0;
     mutable std::unordered_set<std::string> clampWarned_;
 };

@@ -1,10 +1,20 @@
 #include "engine/platform/Vibration.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
-#ifndef __EMSCRIPTEN__
-// Desktops have no vibration motor; the web build supplies its own definition.
-void Vibrate(int) {}
+void Vibrate(int milliseconds) {
+#ifdef __EMSCRIPTEN__
+    // The browser's vibration call; a phone without a motor, or a desktop browser, ignores it.
+    if (milliseconds > 0)
+        emscripten_vibrate(milliseconds);
+#else
+    // Desktops have no vibration motor.
+    (void)milliseconds;
 #endif
+}
 
 }  // namespace engine

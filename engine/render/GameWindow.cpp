@@ -213,6 +213,7 @@ void GameWindow::PollEvents(std::vector<WindowEvent>& out) {
                     break;
                 ev.type = WindowEvent::Type::KeyDown;
                 ev.key = e.key.keysym.sym == SDLK_F3       ? WindowEvent::Key::F3
+                         : e.key.keysym.sym == SDLK_F9     ? WindowEvent::Key::F9
                          : e.key.keysym.sym == SDLK_F12    ? WindowEvent::Key::F12
                          : e.key.keysym.sym == SDLK_ESCAPE ? WindowEvent::Key::Escape
                                                            : WindowEvent::Key::Other;

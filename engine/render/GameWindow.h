@@ -19,7 +19,7 @@ struct WindowOptions {
 // the origin at the bottom-left, y up; the mouse is pointer 0, touches are 1 and up.
 struct WindowEvent {
     enum class Type { Quit, Resized, PointerDown, PointerMove, PointerUp, KeyDown };
-    enum class Key { Other, F3, F12, Escape };
+    enum class Key { Other, F3, F9, F12, Escape };
     Type type = Type::Quit;
     glm::vec2 position{0.0f};
     int pointerId = 0;

@@ -708,18 +708,17 @@ void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm
         BlendedDraw& d = blended_[i];
         d = BlendedDraw{};
         d.barrier = true;
-        if (items[i].kind == 1 || items[i].kind == 2) {
+        if (items[i].sprite == nullptr) {
             // Lines (white) and particles (soft dot): the box around their points, widened by
             // their largest width or size.
             ScreenBox box(viewProj);
-            if (items[i].kind == 1) {
-                auto* l = static_cast<LineRenderer*>(items[i].ptr);
+            if (const LineRenderer* l = items[i].line) {
                 l->WorldPositions(points_);
                 const float half = 0.5f * std::max(l->startWidth, l->endWidth);
                 for (const glm::vec3& p : points_) box.Add(p, half);
                 d.state = textures_->white().id;
             } else {
-                auto* ps = static_cast<ParticleSystem*>(items[i].ptr);
+                const ParticleSystem* ps = items[i].particles;
                 for (const Particle& p : ps->particles()) box.Add(p.position, 0.5f * ps->SizeAt(p));
                 d.state = textures_->softDot().id;
             }
@@ -730,7 +729,7 @@ void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm
             continue;
         }
         // A sprite: the texture and mask mode it binds, and its quad's screen rectangle.
-        auto* s = static_cast<SpriteRenderer*>(items[i].ptr);
+        const SpriteRenderer* s = items[i].sprite;
         Sprite* sprite = s->sprite.Get();
         GLuint tex = textures_->white().id;
         glm::vec2 pivot(0.5f);
@@ -767,8 +766,7 @@ void GlDevice::OrderBlended(const std::vector<TransparentItem>& items, const glm
     GroupByState(blended_, blendedOrder_, blendedEmitted_);
 }
 
-void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
-    World& world = renderer.world();
+bool GlDevice::CollectTransparent(Renderer& renderer, const Camera& camera) {
     std::vector<SpriteRenderer*>& sprites = sprites_;
     std::vector<LineRenderer*>& lines = lines_;
     std::vector<ParticleSystem*>& particles = particles_;
@@ -787,23 +785,21 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
     renderer.CollectLines(camera, lines);
     renderer.CollectParticles(camera, particles);
     if (sprites.empty() && lines.empty() && particles.empty())
-        return;
+        return false;
 
-    glm::vec3 camPos = camera.transform().position();
-    glm::vec3 camRight = camera.transform().right();
-    glm::vec3 camUp = camera.transform().up();
+    const glm::vec3 camPos = camera.transform().position();
     std::vector<TransparentItem>& items = transparent_;
     items.clear();
     for (auto* s : sprites)
-        items.push_back(
-            {s->sortingOrder, glm::distance(s->transform().position(), camPos), 0, s, 0});
+        items.push_back({s->sortingOrder, glm::distance(s->transform().position(), camPos), s,
+                         nullptr, nullptr, 0});
     for (auto* l : lines)
-        items.push_back(
-            {l->sortingOrder, glm::distance(l->transform().position(), camPos), 1, l, 0});
+        items.push_back({l->sortingOrder, glm::distance(l->transform().position(), camPos), nullptr,
+                         l, nullptr, 0});
     for (auto* p : particles)
         if (p->particleCount() > 0)
-            items.push_back(
-                {p->sortingOrder, glm::distance(p->transform().position(), camPos), 2, p, 0});
+            items.push_back({p->sortingOrder, glm::distance(p->transform().position(), camPos),
+                             nullptr, nullptr, p, 0});
     // Ties keep collection order (the index), without stable_sort's scratch buffer.
     for (std::size_t i = 0; i < items.size(); ++i) items[i].index = static_cast<int>(i);
     std::sort(items.begin(), items.end(), [](const TransparentItem& a, const TransparentItem& b) {
@@ -813,152 +809,199 @@ void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
             return a.distance > b.distance;
         return a.index < b.index;
     });
+    return true;
+}
 
+void GlDevice::DrawTransparent(Renderer& renderer, const Camera& camera) {
+    if (!CollectTransparent(renderer, camera))
+        return;
     std::vector<glm::vec4>& masks = masks_;
     masks.clear();
     for (SpriteMask* m : renderer.masks())
         if (camera.cullingMask.Contains(m->gameObject().layer()))
             masks.emplace_back(m->transform().position(), m->WorldRadius());
-    const std::filesystem::path& content = world.assets().contentDir();
+    const std::filesystem::path& content = renderer.world().assets().contentDir();
     const glm::mat4 viewProj = camera.ViewProjectionMatrix();
-    OrderBlended(items, viewProj, content, !masks.empty());
+    OrderBlended(transparent_, viewProj, content, !masks.empty());
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     batch_->Begin(viewProj);
-    std::vector<glm::vec3>& points = points_;
+    const CameraFrame frame{camera.transform().position(), camera.transform().right(),
+                            camera.transform().up()};
     for (int drawIndex : blendedOrder_) {
-        const TransparentItem& it = items[static_cast<std::size_t>(drawIndex)];
-        if (it.kind == 0) {
-            auto* s = static_cast<SpriteRenderer*>(it.ptr);
-            Sprite* sprite = s->sprite.Get();
-            glm::vec2 uvMin(0.0f), uvMax(1.0f), texSize(1.0f);
-            GLuint tex = textures_->white().id;
-            glm::vec2 pivot(0.5f);
-            glm::vec4 border(0.0f);
-            float ppu = 100.0f;
-            if (sprite != nullptr) {
-                FillSpriteSize(*sprite, content);
-                const GlTexture& t = textures_->Get(content, sprite->texturePath, false);
-                tex = t.id;
-                texSize = glm::vec2(t.size);
-                glm::vec4 r = sprite->textureRect;
-                if (r.z > 0 && r.w > 0) {
-                    uvMin = glm::vec2(r.x, r.y) / texSize;
-                    uvMax = glm::vec2(r.x + r.z, r.y + r.w) / texSize;
-                }
-                pivot = sprite->pivot;
-                border = sprite->border;
-                ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
-            }
-            glm::vec2 size = s->DrawnSize();
-            if (s->flipX)
-                std::swap(uvMin.x, uvMax.x);
-            if (s->flipY)
-                std::swap(uvMin.y, uvMax.y);
-            auto mode = static_cast<GlSpriteBatch::MaskMode>(static_cast<int>(s->maskInteraction));
-            batch_->SetMask(masks.empty() && mode == GlSpriteBatch::MaskMode::VisibleOutside
-                                ? GlSpriteBatch::MaskMode::None
-                                : mode,
-                            masks);
-            batch_->SetTexture(tex);
-            glm::mat4 model = s->transform().localToWorldMatrix();
-            Color c = s->color;
-            glm::vec4 color = c.ToVec4();
-            glm::vec2 origin = -pivot * size;
-            // Column and row edges: 9-slice when sliced with borders, else one cell.
-            float xs[4], ys[4], us[4], vs[4];
-            int nx = 1, ny = 1;
-            xs[0] = origin.x, xs[1] = origin.x + size.x;
-            ys[0] = origin.y, ys[1] = origin.y + size.y;
-            us[0] = uvMin.x, us[1] = uvMax.x;
-            vs[0] = uvMin.y, vs[1] = uvMax.y;
-            if (s->drawMode != SpriteDrawMode::Simple && sprite != nullptr && sprite->HasBorder()) {
-                glm::vec4 b = border / ppu;  // left, bottom, right, top in local units
-                float sx = std::min(1.0f, size.x / std::max(1e-6f, b.x + b.z));
-                float sy = std::min(1.0f, size.y / std::max(1e-6f, b.y + b.w));
-                glm::vec4 uvb = border / glm::vec4(texSize, texSize);
-                float du = uvMax.x >= uvMin.x ? 1.0f : -1.0f,
-                      dv = uvMax.y >= uvMin.y ? 1.0f : -1.0f;
-                nx = ny = 3;
-                xs[0] = origin.x, xs[1] = origin.x + b.x * sx, xs[2] = origin.x + size.x - b.z * sx,
-                xs[3] = origin.x + size.x;
-                ys[0] = origin.y, ys[1] = origin.y + b.y * sy, ys[2] = origin.y + size.y - b.w * sy,
-                ys[3] = origin.y + size.y;
-                us[0] = uvMin.x, us[1] = uvMin.x + du * uvb.x, us[2] = uvMax.x - du * uvb.z,
-                us[3] = uvMax.x;
-                vs[0] = uvMin.y, vs[1] = uvMin.y + dv * uvb.y, vs[2] = uvMax.y - dv * uvb.w,
-                vs[3] = uvMax.y;
-            }
-            for (int j = 0; j < ny; ++j) {
-                for (int i = 0; i < nx; ++i) {
-                    glm::vec3 corners[4] = {
-                        glm::vec3(model * glm::vec4(xs[i], ys[j], 0, 1)),
-                        glm::vec3(model * glm::vec4(xs[i + 1], ys[j], 0, 1)),
-                        glm::vec3(model * glm::vec4(xs[i + 1], ys[j + 1], 0, 1)),
-                        glm::vec3(model * glm::vec4(xs[i], ys[j + 1], 0, 1))};
-                    glm::vec2 uvs[4] = {{us[i], vs[j]},
-                                        {us[i + 1], vs[j]},
-                                        {us[i + 1], vs[j + 1]},
-                                        {us[i], vs[j + 1]}};
-                    batch_->Quad(corners, uvs, color);
-                }
-            }
-        } else if (it.kind == 1) {
-            auto* l = static_cast<LineRenderer*>(it.ptr);
-            l->WorldPositions(points);
-            if (points.size() < 2)
-                continue;
-            batch_->SetMask(GlSpriteBatch::MaskMode::None, {});
-            batch_->SetTexture(textures_->white().id);
-            float total = 0.0f;
-            for (std::size_t i = 1; i < points.size(); ++i)
-                total += glm::distance(points[i - 1], points[i]);
-            float run = 0.0f;
-            auto sideAt = [&](std::size_t i) {
-                glm::vec3 tangent =
-                    i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
-                if (i > 0 && i + 1 < points.size())
-                    tangent = points[i + 1] - points[i - 1];
-                glm::vec3 toCam = camPos - points[i];
-                glm::vec3 side = glm::cross(tangent, toCam);
-                float len = glm::length(side);
-                return len > 1e-6f ? side / len : camRight;
-            };
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-                float seg = glm::distance(points[i], points[i + 1]);
-                float t0 = total > 0 ? run / total : 0.0f;
-                float t1 = total > 0 ? (run + seg) / total : 1.0f;
-                run += seg;
-                float w0 = (l->startWidth + (l->endWidth - l->startWidth) * t0) * 0.5f;
-                float w1 = (l->startWidth + (l->endWidth - l->startWidth) * t1) * 0.5f;
-                glm::vec4 c0 = LerpUnclamped(l->startColor, l->endColor, t0).ToVec4();
-                glm::vec4 c1 = LerpUnclamped(l->startColor, l->endColor, t1).ToVec4();
-                glm::vec3 s0 = sideAt(i) * w0, s1 = sideAt(i + 1) * w1;
-                glm::vec3 corners[4] = {points[i] - s0, points[i + 1] - s1, points[i + 1] + s1,
-                                        points[i] + s0};
-                glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                glm::vec4 colors[4] = {c0, c1, c1, c0};
-                batch_->Quad(corners, uvs, colors);
-            }
-        } else {
-            auto* ps = static_cast<ParticleSystem*>(it.ptr);
-            batch_->SetMask(GlSpriteBatch::MaskMode::None, {});
-            batch_->SetTexture(textures_->softDot().id);
-            glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (const Particle& p : ps->particles()) {
-                float h = ps->SizeAt(p) * 0.5f;
-                glm::vec3 r = camRight * h, u = camUp * h;
-                glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
-                                        p.position - r + u};
-                batch_->Quad(corners, uvs, ps->ColorAt(p).ToVec4());
-            }
-        }
+        const TransparentItem& it = transparent_[static_cast<std::size_t>(drawIndex)];
+        if (it.sprite != nullptr)
+            DrawSprite(*it.sprite, content);
+        else if (it.line != nullptr)
+            DrawLine(*it.line, frame);
+        else
+            DrawParticles(*it.particles, frame);
     }
     batch_->Flush();
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+namespace {
+
+// Column and row edges of a sprite's quad, in local units and texture coordinates: 9-slice when
+// it is drawn sliced and has borders, else one cell.
+struct SpriteCells {
+    float xs[4], ys[4], us[4], vs[4];
+    int nx = 1, ny = 1;
+};
+
+SpriteCells CellsOf(glm::vec2 origin, glm::vec2 size, glm::vec2 uvMin, glm::vec2 uvMax) {
+    SpriteCells c;
+    c.xs[0] = origin.x, c.xs[1] = origin.x + size.x;
+    c.ys[0] = origin.y, c.ys[1] = origin.y + size.y;
+    c.us[0] = uvMin.x, c.us[1] = uvMax.x;
+    c.vs[0] = uvMin.y, c.vs[1] = uvMax.y;
+    return c;
+}
+
+SpriteCells SlicedCellsOf(glm::vec2 origin, glm::vec2 size, glm::vec2 uvMin, glm::vec2 uvMax,
+                          glm::vec4 border, float ppu, glm::vec2 texSize) {
+    SpriteCells c;
+    glm::vec4 b = border / ppu;  // left, bottom, right, top in local units
+    float sx = std::min(1.0f, size.x / std::max(1e-6f, b.x + b.z));
+    float sy = std::min(1.0f, size.y / std::max(1e-6f, b.y + b.w));
+    glm::vec4 uvb = border / glm::vec4(texSize, texSize);
+    float du = uvMax.x >= uvMin.x ? 1.0f : -1.0f, dv = uvMax.y >= uvMin.y ? 1.0f : -1.0f;
+    c.nx = c.ny = 3;
+    c.xs[0] = origin.x, c.xs[1] = origin.x + b.x * sx, c.xs[2] = origin.x + size.x - b.z * sx,
+    c.xs[3] = origin.x + size.x;
+    c.ys[0] = origin.y, c.ys[1] = origin.y + b.y * sy, c.ys[2] = origin.y + size.y - b.w * sy,
+    c.ys[3] = origin.y + size.y;
+    c.us[0] = uvMin.x, c.us[1] = uvMin.x + du * uvb.x, c.us[2] = uvMax.x - du * uvb.z,
+    c.us[3] = uvMax.x;
+    c.vs[0] = uvMin.y, c.vs[1] = uvMin.y + dv * uvb.y, c.vs[2] = uvMax.y - dv * uvb.w,
+    c.vs[3] = uvMax.y;
+    return c;
+}
+
+}  // namespace
+
+void GlDevice::DrawSprite(const SpriteRenderer& s, const std::filesystem::path& content) {
+    Sprite* sprite = s.sprite.Get();
+    glm::vec2 uvMin(0.0f), uvMax(1.0f), texSize(1.0f);
+    GLuint tex = textures_->white().id;
+    glm::vec2 pivot(0.5f);
+    glm::vec4 border(0.0f);
+    float ppu = 100.0f;
+    if (sprite != nullptr) {
+        FillSpriteSize(*sprite, content);
+        const GlTexture& t = textures_->Get(content, sprite->texturePath, false);
+        tex = t.id;
+        texSize = glm::vec2(t.size);
+        glm::vec4 r = sprite->textureRect;
+        if (r.z > 0 && r.w > 0) {
+            uvMin = glm::vec2(r.x, r.y) / texSize;
+            uvMax = glm::vec2(r.x + r.z, r.y + r.w) / texSize;
+        }
+        pivot = sprite->pivot;
+        border = sprite->border;
+        ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
+    }
+    glm::vec2 size = s.DrawnSize();
+    if (s.flipX)
+        std::swap(uvMin.x, uvMax.x);
+    if (s.flipY)
+        std::swap(uvMin.y, uvMax.y);
+    auto mode = static_cast<GlSpriteBatch::MaskMode>(static_cast<int>(s.maskInteraction));
+    batch_->SetMask(masks_.empty() && mode == GlSpriteBatch::MaskMode::VisibleOutside
+                        ? GlSpriteBatch::MaskMode::None
+                        : mode,
+                    masks_);
+    batch_->SetTexture(tex);
+    const glm::mat4 model = s.transform().localToWorldMatrix();
+    const glm::vec4 color = s.color.ToVec4();
+    const glm::vec2 origin = -pivot * size;
+    const SpriteCells c =
+        s.drawMode != SpriteDrawMode::Simple && sprite != nullptr && sprite->HasBorder()
+            ? SlicedCellsOf(origin, size, uvMin, uvMax, border, ppu, texSize)
+            : CellsOf(origin, size, uvMin, uvMax);
+    for (int j = 0; j < c.ny; ++j) {
+        for (int i = 0; i < c.nx; ++i) {
+            glm::vec3 corners[4] = {glm::vec3(model * glm::vec4(c.xs[i], c.ys[j], 0, 1)),
+                                    glm::vec3(model * glm::vec4(c.xs[i + 1], c.ys[j], 0, 1)),
+                                    glm::vec3(model * glm::vec4(c.xs[i + 1], c.ys[j + 1], 0, 1)),
+                                    glm::vec3(model * glm::vec4(c.xs[i], c.ys[j + 1], 0, 1))};
+            glm::vec2 uvs[4] = {{c.us[i], c.vs[j]},
+                                {c.us[i + 1], c.vs[j]},
+                                {c.us[i + 1], c.vs[j + 1]},
+                                {c.us[i], c.vs[j + 1]}};
+            batch_->Quad(corners, uvs, color);
+        }
+    }
+}
+
+void GlDevice::DrawLine(const LineRenderer& l, const CameraFrame& camera) {
+    std::vector<glm::vec3>& points = points_;
+    l.WorldPositions(points);
+    if (points.size() < 2)
+        return;
+    batch_->SetMask(GlSpriteBatch::MaskMode::None, {});
+    batch_->SetTexture(textures_->white().id);
+    float total = 0.0f;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        total += glm::distance(points[i - 1], points[i]);
+    float run = 0.0f;
+    auto sideAt = [&](std::size_t i) {
+        glm::vec3 tangent =
+            i + 1 < points.size() ? points[i + 1] - points[i] : points[i] - points[i - 1];
+        if (i > 0 && i + 1 < points.size())
+            tangent = points[i + 1] - points[i - 1];
+        glm::vec3 toCam = camera.position - points[i];
+        glm::vec3 side = glm::cross(tangent, toCam);
+        float len = glm::length(side);
+        return len > 1e-6f ? side / len : camera.right;
+    };
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        float seg = glm::distance(points[i], points[i + 1]);
+        float t0 = total > 0 ? run / total : 0.0f;
+        float t1 = total > 0 ? (run + seg) / total : 1.0f;
+        run += seg;
+        float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f;
+        float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f;
+        glm::vec4 c0 = LerpUnclamped(l.startColor, l.endColor, t0).ToVec4();
+        glm::vec4 c1 = LerpUnclamped(l.startColor, l.endColor, t1).ToVec4();
+        glm::vec3 s0 = sideAt(i) * w0, s1 = sideAt(i + 1) * w1;
+        glm::vec3 corners[4] = {points[i] - s0, points[i + 1] - s1, points[i + 1] + s1,
+                                points[i] + s0};
+        glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        glm::vec4 colors[4] = {c0, c1, c1, c0};
+        batch_->Quad(corners, uvs, colors);
+    }
+}
+
+void GlDevice::DrawParticles(const ParticleSystem& ps, const CameraFrame& camera) {
+    batch_->SetMask(GlSpriteBatch::MaskMode::None, {});
+    batch_->SetTexture(textures_->softDot().id);
+    glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Particle& p : ps.particles()) {
+        float h = ps.SizeAt(p) * 0.5f;
+        glm::vec3 r = camera.right * h, u = camera.up * h;
+        glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                p.position - r + u};
+        batch_->Quad(corners, uvs, ps.ColorAt(p).ToVec4());
+    }
+}
+
+void GlDevice::DrawRecordingDot(glm::ivec2 size) {
+    // A disc of one-row scissored clears: no shader or buffer for twenty-odd pixels.
+    const int radius = std::max(4, std::min(size.x, size.y) / 60);
+    const int cx = size.x - radius * 3, cy = size.y - radius * 3;
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.9f, 0.1f, 0.1f, 1.0f);
+    for (int y = -radius; y <= radius; ++y) {
+        const int half = static_cast<int>(std::sqrt(static_cast<float>(radius * radius - y * y)));
+        glScissor(cx - half, cy + y, half * 2 + 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlDevice::ReadPixels(glm::ivec2 size, std::vector<std::uint8_t>& rgba) {

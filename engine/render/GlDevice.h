@@ -60,6 +60,9 @@ public:
 
     // Text drawn at the top-left over everything (the frame-time overlay); empty for none.
     void SetOverlayText(std::string text) { overlay_ = std::move(text); }
+    // A small red dot at the top-right of the bound framebuffer of `size`: a recording runs.
+    // Drawn after the frame is read for the video, so the video does not show it.
+    static void DrawRecordingDot(glm::ivec2 size);
     const RenderStats& stats() const { return stats_; }
     // Finishes the GL work after every pass and times it into stats(); for benchmarks only,
     // as the waits take the overlap of CPU and renderer threads away.
@@ -72,13 +75,27 @@ public:
 private:
     GlDevice();
     bool Init(std::string& error);
+    // One transparent renderer to sort and draw: exactly one of the three is set.
     struct TransparentItem {
         int order;
         float distance;
-        int kind;
-        void* ptr;
+        SpriteRenderer* sprite;
+        LineRenderer* line;
+        ParticleSystem* particles;
         int index;
     };
+    // What lines and particles face: the camera's place and its right and up axes.
+    struct CameraFrame {
+        glm::vec3 position;
+        glm::vec3 right;
+        glm::vec3 up;
+    };
+    // Gathers the camera's sprites, lines and particles into transparent_, back to front within
+    // each sorting order; false when there are none.
+    bool CollectTransparent(Renderer& renderer, const Camera& camera);
+    void DrawSprite(const SpriteRenderer& sprite, const std::filesystem::path& content);
+    void DrawLine(const LineRenderer& line, const CameraFrame& camera);
+    void DrawParticles(const ParticleSystem& particles, const CameraFrame& camera);
     void DrawCamera(Renderer& renderer, const Camera& camera, bool first);
     // Draws the draw list's casters into the shadow map; false when there are none.
     bool RenderShadowMap();

@@ -109,10 +109,9 @@ void BattleMover::LateUpdate() {
         return;
 
     MoveSelected(directTo->position, engine::Color(0.0f, 1.0f, 0.0f, 1.0f));
-    const GameData* data = GameData::Default();
+    const GameData& data = GameData::Current();
     const glm::vec3 goal = toRowPoint ? rowPoint : directTo->position;
-    const float speed = toRowPoint ? (data ? data->directMoveSpeed : 5.0f)
-                                   : (data ? data->directAutoMoveSpeed : 5.0f);
+    const float speed = toRowPoint ? data.directMoveSpeed : data.directAutoMoveSpeed;
     const glm::vec3 position = character->transform().position();
     if (DistanceSq(position, goal) > 0.01f) {
         character->SetPosition(
@@ -207,9 +206,8 @@ void BattleMover::Move(BattlefieldCell* from, BattlefieldCell* to) {
     if (character == nullptr)
         return;
     inMove = true;
-    const GameData* data = GameData::Default();
-    const float duration = data != nullptr ? data->moveDuration : 0.5f;
-    const engine::Ease ease = data != nullptr ? data->moveEase : engine::Ease::Linear;
+    const float duration = GameData::Current().moveDuration;
+    const engine::Ease ease = GameData::Current().moveEase;
     engine::Ref<Character> moved(character);
     engine::Ref<BattleMover> self(this);
     world()

@@ -291,8 +291,7 @@ void BattlefieldArea::OnCharacterHurt(Character* character, DamageStruct ds) {
 
 void BattlefieldArea::OnCharacterShoot() {
     ++characterShootCounter;
-    const GameData* data = GameData::Default();
-    const float fraction = data != nullptr ? data->characterShootPercentForTeamShoot : 0.75f;
+    const float fraction = GameData::Current().characterShootPercentForTeamShoot;
     if (characterShootCounter >=
         engine::RoundToInt(fraction * static_cast<float>(GetAliveCount()))) {
         characterShootCounter = 0;

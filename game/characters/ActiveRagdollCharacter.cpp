@@ -35,8 +35,7 @@ void ActiveRagdollCharacter::UnlockCharacter() {
 void ActiveRagdollCharacter::Select() {
     if (inSelect || !activeRagdoll)
         return;
-    const GameData* data = GameData::Default();
-    const glm::vec3 offset = data ? data->selectOffset : glm::vec3(0.0f);
+    const glm::vec3 offset = GameData::Current().selectOffset;
     activeRagdoll->SetTargetPosition(targetPosition + offset);
     activeRagdoll->SetFootLScale(0.25f);
     activeRagdoll->SetFootRScale(0.25f);

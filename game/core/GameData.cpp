@@ -6,6 +6,13 @@
 
 RAGMERGE_REGISTER_ASSET(GameData)
 
+const GameData& GameData::Current() {
+    if (const GameData* data = Default())
+        return *data;
+    static const GameData defaults;
+    return defaults;
+}
+
 void GameData::Fields(engine::FieldVisitor& v) {
     FIELD(v, startCharacter);
     FIELD_RANGE(v, moneyForStartCharacter, 0, kMaxPrice);

@@ -21,6 +21,9 @@ class GameData final : public DataHolder {
     RAGMERGE_TYPE(GameData)
 public:
     static GameData* Default() { return default_.Get(); }
+    // The configuration in play, or one with every default of this type where none is loaded
+    // (a bare world): call sites never restate a default.
+    static const GameData& Current();
     void Init() override { default_ = this; }
     void Fields(engine::FieldVisitor& v) override;
     void OnLoaded() override;

@@ -47,9 +47,7 @@ void MoneyService::SpendMoney(int count) {
 namespace {
 
 int StartMoney() {
-    // Without a live configuration the asset defaults apply.
-    const GameData* data = GameData::Default();
-    return data != nullptr ? data->startMoney : GameData().startMoney;
+    return GameData::Current().startMoney;
 }
 
 }  // namespace

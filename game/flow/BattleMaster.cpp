@@ -1,5 +1,7 @@
 #include "game/flow/BattleMaster.h"
 
+#include <cstdio>
+
 #include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
@@ -38,13 +40,17 @@ void BattleMaster::CheckLinks() const {
         if (board == nullptr)
             throw engine::FieldProblem{
                 field, i == 0 ? "the player's board is missing" : "the board is missing"};
-        const float distance = glm::length(board->transform().position() - transform().position());
-        if (!(distance <= kMaxBoardDistance))
-            throw engine::FieldProblem{field,
-                                       "the board lies " + std::to_string(distance) +
-                                           " m from the battle; at most " +
-                                           std::to_string(static_cast<int>(kMaxBoardDistance)) +
-                                           " m keeps the fighters within reach"};
+        // In double: a float length of a far board would overflow to infinity.
+        const double distance = glm::length(glm::dvec3(board->transform().position()) -
+                                            glm::dvec3(transform().position()));
+        if (!(distance <= kMaxBoardDistance)) {
+            char text[96];
+            std::snprintf(text, sizeof text,
+                          "the board lies %.3g m from the battle; at most %.0f m keeps the "
+                          "fighters within reach",
+                          distance, static_cast<double>(kMaxBoardDistance));
+            throw engine::FieldProblem{field, text};
+        }
         std::vector<CharacterSpawner*> spawners;
         board->gameObject().GetComponentsInChildren(spawners, true);
         if (i > 0)

@@ -26,8 +26,11 @@ public:
     // Loads the party into the level placed at start-up.
     void Start() override;
 
-    // Stored counts are read within [0, kMaxBuyCount] and saturate there.
-    static constexpr int kMaxBuyCount = 1'000'000;
+    // Stored counts are read within [0, kMaxBuyCount] and saturate there. A saved count is the
+    // player's own, but no more than play can reach: past about 5,800 purchases the prices add up
+    // beyond the money range, so a hand-edited count cannot make the top-up of a player without
+    // fighters grant more than the price of purchase 5,000.
+    static constexpr int kMaxBuyCount = 5'000;
     int GetCharacterBuyCount() const;
     void AddCharacterBuyCount();
     // Never below 0.

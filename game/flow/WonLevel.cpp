@@ -66,16 +66,8 @@ void Settle() {
 
 void WonLevelKeeper::Awake() {
     won_level::Settle();
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelLoaded.Add(this, &WonLevelKeeper::OnLevelLoaded);
-        subscribed_ = true;
-    }
-}
-
-void WonLevelKeeper::OnDestroy() {
-    if (subscribed_ && LevelManager::Default())
-        LevelManager::Default()->OnLevelLoaded.Remove(this, &WonLevelKeeper::OnLevelLoaded);
-    subscribed_ = false;
+    if (LevelManager* levels = LevelManager::Default())
+        levelLoaded_ = levels->OnLevelLoaded.Connect(this, &WonLevelKeeper::OnLevelLoaded);
 }
 
 void WonLevelKeeper::OnLevelLoaded() {

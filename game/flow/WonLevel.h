@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 // A battle's outcome counts at its verdict, not when the player leaves the result screen: the
 // level won and the result screen's reward not yet credited are kept in the store at once, so a
@@ -32,9 +33,8 @@ class WonLevelKeeper final : public engine::Behaviour {
     RAGMERGE_TYPE(WonLevelKeeper)
 public:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnLevelLoaded();
-    bool subscribed_ = false;
+    engine::ScopedConnection levelLoaded_;
 };

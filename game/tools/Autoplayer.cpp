@@ -79,18 +79,25 @@ void Autoplayer::BeforeFrame() {
     if (Now() < waitUntil_)
         return;
     auto& input = world_.GetSystem<engine::InputDriver>();
+    auto act = [&](engine::PointerCall::Kind kind, glm::vec2 position) {
+        const engine::PointerCall call{kind, position, 0};
+        if (handCall_)
+            handCall_(call);
+        else
+            input.Apply(call);
+    };
     while (!steps_.empty()) {
         Step step = steps_.front();
         steps_.pop_front();
         switch (step.kind) {
             case Step::Kind::Press:
-                input.Press(step.position);
+                act(engine::PointerCall::Kind::Press, step.position);
                 break;
             case Step::Kind::Move:
-                input.Move(step.position);
+                act(engine::PointerCall::Kind::Move, step.position);
                 break;
             case Step::Kind::Release:
-                input.Release(step.position);
+                act(engine::PointerCall::Kind::Release, step.position);
                 break;
             case Step::Kind::Wait:
                 waitUntil_ = Now() + step.seconds;

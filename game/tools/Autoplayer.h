@@ -1,10 +1,12 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 
 #include <glm/glm.hpp>
 
 #include "engine/core/Random.h"
+#include "engine/input/InputDriver.h"
 
 namespace engine {
 class World;
@@ -27,6 +29,12 @@ public:
 
     // Call once before each frame.
     void BeforeFrame();
+
+    // What carries out its presses, moves and releases; by default the world's input driver.
+    // A replay hands them the recorded calls instead, so the player plans as it did.
+    void SetHand(std::function<void(const engine::PointerCall&)> hand) {
+        handCall_ = std::move(hand);
+    }
 
     int purchases() const { return purchases_; }
     int merges() const { return merges_; }
@@ -61,6 +69,7 @@ private:
     // Its own generator from the run's seed, so pressing like a person keeps runs repeatable
     // without drawing from the world's generator that the battle uses.
     engine::Random hand_;
+    std::function<void(const engine::PointerCall&)> handCall_;
     std::deque<Step> steps_;
     float waitUntil_ = 0.0f;
     int lastState_ = -1;

@@ -207,8 +207,7 @@ void UICreativeMerge::MoveGroup() {
         targetCell = FreeCellNearest(center);
         inMove = true;
     }
-    const GameData* data = GameData::Default();
-    const float step = (data ? data->directAutoMoveSpeed : 5.0f) * world().time().deltaTime;
+    const float step = GameData::Current().directAutoMoveSpeed * world().time().deltaTime;
     int arrived = 0;
     for (const engine::Ref<Character>& fighter : selected) {
         if (!fighter)

@@ -5,12 +5,11 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/core/MoneyService.h"
+#include "game/ui/CoinText.h"
 
 RAGMERGE_REGISTER_COMPONENT(MoneyCounter)
 
-namespace {
-constexpr const char* kCoin = "<sprite index=0>";
-}
+namespace {}
 
 void MoneyCounter::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -24,8 +23,8 @@ void MoneyCounter::Awake() {
 std::string MoneyCounter::Format(int money, bool coinRight) {
     const std::string number = std::to_string(money);
     std::string text;
-    text.append(coinRight ? number : kCoin);
-    text.append(coinRight ? kCoin : number);
+    text.append(coinRight ? number : kCoinSprite);
+    text.append(coinRight ? kCoinSprite : number);
     return text;
 }
 

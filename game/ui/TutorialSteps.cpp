@@ -171,6 +171,22 @@ void SaveBoard() {
         party->Save();
 }
 
+void PrepareBoard(BattlefieldArea& area, int keep) {
+    bool removed = false;
+    while (area.CharactersCount() > keep) {
+        Character* fighter = area.GetCharacter(area.CharactersCount() - 1);
+        if (fighter == nullptr) {
+            area.characters.pop_back();
+            continue;
+        }
+        TakeOff(area, *fighter);
+        removed = true;
+    }
+    if (removed)
+        SaveBoard();
+    MakeAffordable();
+}
+
 void Fade(engine::World& world, engine::CanvasGroup& group, float alpha, float seconds) {
     engine::Ref<engine::CanvasGroup> ref(&group);
     world.tweens()

@@ -48,6 +48,9 @@ void TakeOff(BattlefieldArea& area, Character& character);
 // falls, so the board must be saved with it: a game killed between the two would come back with the
 // removed fighters and lower the count for them a second time.
 void SaveBoard();
+// The lesson's board: fighters taken off from the last until `keep` are left (the board saved
+// when any went), then the next fighter made affordable.
+void PrepareBoard(BattlefieldArea& area, int keep);
 
 void Fade(engine::World& world, engine::CanvasGroup& group, float alpha, float seconds);
 // The image's own colour alpha; the tween's target is the image.

@@ -14,17 +14,13 @@ void UILevelProgress::Awake() {
 }
 
 void UILevelProgress::OnEnable() {
-    if (panel_ && !subscribed_) {
-        panel_->onPanelShow.Add(this, &UILevelProgress::HandleOnPanelShow);
-        subscribed_ = true;
-    }
+    if (panel_)
+        panelShow_ = panel_->onPanelShow.Connect(this, &UILevelProgress::HandleOnPanelShow);
     HandleOnPanelShow();
 }
 
 void UILevelProgress::OnDisable() {
-    if (panel_ && subscribed_)
-        panel_->onPanelShow.Remove(this, &UILevelProgress::HandleOnPanelShow);
-    subscribed_ = false;
+    panelShow_.Disconnect();
 }
 
 std::string UILevelProgress::Format(int level) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -31,5 +32,5 @@ private:
 
     engine::Ref<Orlath::UI::Main::Panel> panel_;
     engine::Ref<engine::RichTextLabel> label_;
-    bool subscribed_ = false;
+    engine::ScopedConnection panelShow_;
 };

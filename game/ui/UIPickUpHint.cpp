@@ -30,18 +30,9 @@ void UIPickUpHint::Fields(engine::FieldVisitor& v) {
 void UIPickUpHint::Start() {
     Hide();
     if (panel) {
-        subscribed_ = panel;
-        panel->OnDragTooEarly.Add(this, &UIPickUpHint::Show);
-        panel->OnPickUp.Add(this, &UIPickUpHint::OnPickUp);
+        connections_ += panel->OnDragTooEarly.Connect(this, &UIPickUpHint::Show);
+        connections_ += panel->OnPickUp.Connect(this, &UIPickUpHint::OnPickUp);
     }
-}
-
-void UIPickUpHint::OnDestroy() {
-    if (UIStartPanel* p = subscribed_.Get()) {
-        p->OnDragTooEarly.Remove(this, &UIPickUpHint::Show);
-        p->OnPickUp.Remove(this, &UIPickUpHint::OnPickUp);
-    }
-    subscribed_.Reset();
 }
 
 void UIPickUpHint::Show(glm::vec2 pressedAt) {

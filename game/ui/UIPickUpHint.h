@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -19,7 +20,6 @@ class UIPickUpHint final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
     bool IsShown() const { return shownFor_ >= 0.0f; }
@@ -36,6 +36,6 @@ public:
 private:
     void OnPickUp(Character*) { Hide(); }
 
-    engine::Ref<UIStartPanel> subscribed_;
+    engine::ScopedConnections connections_;
     float shownFor_ = -1.0f;
 };

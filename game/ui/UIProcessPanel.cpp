@@ -11,6 +11,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/CurrentBattle.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIProcessPanel)
@@ -69,11 +70,6 @@ void UIProcessPanel::SpawnEffect(Character* character, int money) {
         pool->Pop(effectTemplate.Get(), character->Head() + glm::vec3(0.1f),
                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f), true);
     if (auto* effect = dynamic_cast<EffectInfoDynamic*>(popped)) {
-        // Appended piece by piece: "+" + std::to_string(n) trips a GCC 12 -Wrestrict false
-        // positive.
-        std::string text = "+";
-        text += std::to_string(money);
-        text += " <sprite index=0>";
-        effect->SetText(text);
+        effect->SetText(EarnedCoinText(money));
     }
 }

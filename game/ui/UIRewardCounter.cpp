@@ -6,6 +6,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "game/ui/CoinText.h"
 #include "game/ui/UIEndBattlePanel.h"
 #include "game/ui/UIProcessPanel.h"
 
@@ -51,12 +52,5 @@ void UIRewardCounter::Show() {
     if (!label || value == written_)
         return;
     written_ = value;
-    {
-        // Appended piece by piece: "+" + std::to_string(n) trips a GCC 12 -Wrestrict false
-        // positive.
-        std::string text = "+";
-        text += std::to_string(value);
-        text += " <sprite index=0>";
-        label->SetText(text);
-    }
+    label->SetText(EarnedCoinText(value));
 }

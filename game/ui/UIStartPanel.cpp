@@ -163,7 +163,7 @@ bool UIStartPanel::Raycast(engine::RaycastHit& hit) {
     const glm::vec2 screen = glm::vec2(world().screenSize());
     const glm::vec3 d((position.x - lastPositionInput.x) / screen.x,
                       (position.y - lastPositionInput.y) / screen.y, 0.0f);
-    const float threshold = GameData::Default() ? GameData::Default()->distanceToRecast : 0.0f;
+    const float threshold = GameData::Current().distanceToRecast;
     if (glm::dot(d, d) < threshold * threshold) {
         hit = {};
         return false;
@@ -200,7 +200,7 @@ void UIStartPanel::TryFindCharacter(const engine::RaycastHit& hit) {
 void UIStartPanel::TrySelect() {
     if (hasSelect || !hasCharacter || !mover || mover->InDirect())
         return;
-    const float timeToSelect = GameData::Default() ? GameData::Default()->timeToSelect : 0.25f;
+    const float timeToSelect = GameData::Current().timeToSelect;
     if (world().time().time - lastTouchTime < timeToSelect)
         return;
     if (!character)
@@ -289,7 +289,7 @@ void UIStartPanel::OnSpawnButtonClick() {
 }
 
 void UIStartPanel::OnStartButtonClick() {
-    const float window = GameData::Default() ? GameData::Default()->timeWhenEndTouchToClick : 0.05f;
+    const float window = GameData::Current().timeWhenEndTouchToClick;
     if (world().time().time >= startClickTime + window)
         return;
     if (!startButton || !startButton->Interactable()) {

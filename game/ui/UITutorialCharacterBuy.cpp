@@ -84,19 +84,7 @@ void UITutorialCharacterBuy::UpdateTutorial() {
         gameObject().SetActive(false);
         return;
     }
-    bool removed = false;
-    while (area->CharactersCount() > 0) {
-        Character* fighter = area->GetCharacter(area->CharactersCount() - 1);
-        if (fighter == nullptr) {
-            area->characters.pop_back();
-            continue;
-        }
-        tutorial::TakeOff(*area, *fighter);
-        removed = true;
-    }
-    if (removed)
-        tutorial::SaveBoard();
-    tutorial::MakeAffordable();
+    tutorial::PrepareBoard(*area, 0);
 
     gameObject().SetActive(true);
     start = panel->StartButton();

@@ -115,19 +115,7 @@ void UITutorialCharacterMerge::UpdateTutorial() {
         gameObject().SetActive(false);
         return;
     }
-    bool removed = false;
-    while (area->CharactersCount() > 1) {
-        Character* fighter = area->GetCharacter(area->CharactersCount() - 1);
-        if (fighter == nullptr) {
-            area->characters.pop_back();
-            continue;
-        }
-        tutorial::TakeOff(*area, *fighter);
-        removed = true;
-    }
-    if (removed)
-        tutorial::SaveBoard();
-    tutorial::MakeAffordable();
+    tutorial::PrepareBoard(*area, 1);
 
     gameObject().SetActive(true);
     start = panel->StartButton();

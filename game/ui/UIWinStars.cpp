@@ -18,17 +18,13 @@ void UIWinStars::Awake() {
 }
 
 void UIWinStars::OnEnable() {
-    if (panel_ && !subscribed_) {
-        panel_->onPanelShow.Add(this, &UIWinStars::HandleOnPanelShow);
-        subscribed_ = true;
-    }
+    if (panel_)
+        panelShow_ = panel_->onPanelShow.Connect(this, &UIWinStars::HandleOnPanelShow);
     HandleOnPanelShow();
 }
 
 void UIWinStars::OnDisable() {
-    if (panel_ && subscribed_)
-        panel_->onPanelShow.Remove(this, &UIWinStars::HandleOnPanelShow);
-    subscribed_ = false;
+    panelShow_.Disconnect();
 }
 
 int UIWinStars::Stars(int alive, int total) {

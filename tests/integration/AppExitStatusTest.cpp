@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/platform/InstanceLock.h"
+#include "engine/platform/Prefs.h"
 
 namespace {
 
@@ -22,8 +23,9 @@ struct RunResult {
 };
 
 RunResult RunApp(const std::string& arguments) {
-    std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY '") + RAGMERGE_BINARY +
-                          "' " + arguments + " 2>&1";
+    // Bounded: a game that hangs on what it finds fails the test instead of stalling it.
+    std::string command = std::string("timeout 120 env -u DISPLAY -u WAYLAND_DISPLAY '") +
+                          RAGMERGE_BINARY + "' " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
@@ -133,6 +135,94 @@ TEST_F(AppExitStatus, WithFramesAndSecondsTheFirstReachedEndsTheRun) {
     RunResult bySeconds = RunApp("--headless --frames 100000 --seconds 0.5" + data);
     EXPECT_EQ(bySeconds.status, 0) << bySeconds.output;
     EXPECT_NE(bySeconds.output.find("ragmerge: 30 frames"), std::string::npos) << bySeconds.output;
+}
+
+// Nothing in the data folder is followed out of it, blocks the game, or fails it without a name.
+TEST_F(AppExitStatus, SpecialFilesInTheDataFolderAreRefusedByName) {
+    struct Case {
+        const char* name;
+        const char* file;
+        void (*make)(const fs::path& data, const fs::path& outside);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"analytics FIFO", "analytics.jsonl",
+         [](const fs::path& d, const fs::path&) {
+             ASSERT_EQ(::mkfifo((d / "analytics.jsonl").c_str(), 0600), 0);
+         },
+         "not a regular file"},
+        {"analytics link", "analytics.jsonl",
+         [](const fs::path& d, const fs::path& o) { fs::create_symlink(o, d / "analytics.jsonl"); },
+         "symbolic link"},
+        {"store link", "prefs.sqlite",
+         [](const fs::path& d, const fs::path& o) { fs::create_symlink(o, d / "prefs.sqlite"); },
+         "symbolic link"},
+        {"dangling store link", "prefs.sqlite",
+         [](const fs::path& d, const fs::path& o) {
+             fs::create_symlink(o.string() + "-gone", d / "prefs.sqlite");
+         },
+         "symbolic link"},
+        {"-shm folder", "prefs.sqlite-shm",
+         [](const fs::path& d, const fs::path&) { fs::create_directory(d / "prefs.sqlite-shm"); },
+         "directory"},
+        {"-wal folder", "prefs.sqlite-wal",
+         [](const fs::path& d, const fs::path&) { fs::create_directory(d / "prefs.sqlite-wal"); },
+         "directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / c.name;
+        const fs::path outside = dir / (std::string(c.name) + "-outside");
+        fs::create_directories(data);
+        std::ofstream(outside) << "";
+        c.make(data, outside);
+        RunResult r = RunApp("--headless --frames 3 --data-dir '" + data.string() + "'");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find((data / c.file).string()), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(fs::file_size(outside), 0u) << "a link out of the folder was written";
+    }
+}
+
+// A store that can no longer be written (here a file-size limit, as a full disk) is said on
+// screen, ends a headless run, and the run exits with one naming the store; what was saved
+// before stays.
+TEST_F(AppExitStatus, ASaveThatFailsEndsTheRunWithOneAndKeepsWhatWasSaved) {
+    const std::string command = "sh -c \"ulimit -f 64; exec env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                std::string(RAGMERGE_BINARY) +
+                                "' --headless --autoplay --seconds 600 --data-dir '" +
+                                dir.string() + "'\" 2>&1";
+    RunResult r;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) r.output += buffer;
+    const int raw = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by a signal: " << r.output;
+    EXPECT_EQ(WEXITSTATUS(raw), 1) << r.output;
+    EXPECT_NE(r.output.find("progress could not be saved to '" + (dir / "prefs.sqlite").string()),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("36000 frames"), std::string::npos) << "the run played on";
+    std::string error;
+    auto saved = engine::Prefs::Open(dir, &error);
+    ASSERT_NE(saved, nullptr) << error;
+    EXPECT_TRUE(saved->HasKey("MoneyCount")) << "the saves before the failure are kept";
+}
+
+// A hand-edited level count at the integer limit plays (the sanitizer build aborts on an
+// overflow): it reads as the highest count the game keeps.
+TEST_F(AppExitStatus, ALevelCountAtTheIntegerLimitPlaysWithoutOverflow) {
+    {
+        std::string error;
+        auto prefs = engine::Prefs::Open(dir, &error);
+        ASSERT_NE(prefs, nullptr) << error;
+        prefs->SetInt("CurrentLevelCount", 2147483646);
+    }
+    RunResult r = RunApp("--headless --autoplay --seconds 30 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 1000000001 reached"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ const std::vector<std::vector<std::string>>& SourceFloors() {
         {"engine/core"},
         {"engine/physics", "engine/camera", "engine/ui", "engine/platform"},
         {"engine/audio", "engine/input"},
-        {"engine/render"},
+        {"engine/render", "engine/replay"},
+        {"engine/record"},
         {"engine/platform/web"},
         // Folders side by side on one floor do not include each other.
         {"game/core", "game/settings", "game/controls", "game/combat", "game/phases/camera"},

@@ -4,7 +4,8 @@
 // Reads the raw rows, not through the game's reader, so a value the reader would mend still
 // counts as a violation.
 //   ragmerge_savecheck DATA_DIR SCENE_JSON [STATES_FILE]
-//   ragmerge_savecheck --fingerprint DATA_DIR   prints the store's fingerprint, or "none"
+//   ragmerge_savecheck --fingerprint DATA_DIR   prints the store's fingerprint (no store holds
+//                                               nothing: the fingerprint of an empty one)
 // Exit 0 when all holds, 1 on an integrity failure, 2 on an invariant violation, 3 on bad use,
 // 4 on a state the uninterrupted run never committed.
 #include <sqlite3.h>
@@ -30,8 +31,10 @@ struct Row {
 // The game's Prefs::Fingerprint, computed from the rows: FNV-1a over every entry in key order,
 // each as key, NUL, type number, NUL, value (decimal int; float "%.9g" of the stored float, NaN
 // stored as NULL reads "nan"; the string's bytes), newline.
+constexpr std::uint64_t kEmptyFingerprint = 14695981039346656037ull;
+
 std::uint64_t Fingerprint(sqlite3* db) {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = kEmptyFingerprint;
     auto add = [&hash](const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (std::size_t i = 0; i < size; ++i) {
@@ -79,7 +82,7 @@ int PrintFingerprint(const std::string& dataDir) {
     if (!std::ifstream(file) ||
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        std::printf("none\n");
+        std::printf("%s\n", Hex(kEmptyFingerprint).c_str());
         return 0;
     }
     std::printf("%s\n", Hex(Fingerprint(db)).c_str());
@@ -124,23 +127,14 @@ int Violation(const std::string& what) {
     return 2;
 }
 
-}  // namespace
+using Rows = std::map<std::string, Row>;
 
-int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--fingerprint")
-        return PrintFingerprint(argv[2]);
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr,
-                     "usage: ragmerge_savecheck DATA_DIR SCENE_JSON [STATES_FILE]\n"
-                     "       ragmerge_savecheck --fingerprint DATA_DIR\n");
-        return 3;
-    }
-    const std::string file = std::string(argv[1]) + "/prefs.sqlite";
-    if (!std::ifstream(file))
-        return 0;  // killed before the store was made: nothing to check
+// The raw rows, and the store's fingerprint; 1 with the reason on an integrity failure.
+int ReadStore(const std::string& file, Rows& rows, std::string& fingerprint) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "savecheck: cannot open %s: %s\n", file.c_str(), sqlite3_errmsg(db));
+        sqlite3_close(db);
         return 1;
     }
     std::string verdict;
@@ -154,10 +148,10 @@ int main(int argc, char** argv) {
     if (verdict != "ok") {
         std::fprintf(stderr, "savecheck: integrity check of %s: %s\n", file.c_str(),
                      verdict.c_str());
+        sqlite3_close(db);
         return 1;
     }
-    const std::string fingerprint = Hex(Fingerprint(db));
-    std::map<std::string, Row> rows;
+    fingerprint = Hex(Fingerprint(db));
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr) ==
         SQLITE_OK) {
@@ -172,7 +166,11 @@ int main(int argc, char** argv) {
     }
     sqlite3_finalize(select);
     sqlite3_close(db);
+    return 0;
+}
 
+// The game's invariants over the rows: 0 when they hold, 2 (said) when not, 3 on a bad scene.
+int CheckInvariants(Rows& rows, const char* scenePath) {
     auto integer = [&](const char* key) -> std::optional<sqlite3_int64> {
         auto it = rows.find(key);
         if (it == rows.end())
@@ -195,11 +193,11 @@ int main(int argc, char** argv) {
                          std::to_string(count));
     if (count > 0 && *fighters == 0)
         return Violation("UnitBuyCount " + std::to_string(count) + " but no fighter");
-    std::ifstream sceneFile(argv[2]);
+    std::ifstream sceneFile(scenePath);
     nlohmann::json scene = nlohmann::json::parse(sceneFile, nullptr, false);
     std::optional<std::size_t> levels = LevelCount(scene);
     if (!levels) {
-        std::fprintf(stderr, "savecheck: no LevelManager in %s\n", argv[2]);
+        std::fprintf(stderr, "savecheck: no LevelManager in %s\n", scenePath);
         return 3;
     }
     if (auto last = integer("LastLevelIndex");
@@ -214,19 +212,45 @@ int main(int argc, char** argv) {
         return Violation("WonLevelCount " + std::to_string(*won) + " is not the level played");
     if (auto owed = integer("RewardOwed"); owed && *owed < 0)
         return Violation("RewardOwed " + std::to_string(*owed) + " < 0");
-    if (argc == 4) {
-        std::ifstream statesFile(argv[3]);
-        std::set<std::string> states;
-        for (std::string line; std::getline(statesFile, line);)
-            if (!line.empty())
-                states.insert(line);
-        if (states.count(fingerprint) == 0) {
-            std::fprintf(stderr,
-                         "savecheck: the store holds state %s, which the uninterrupted run "
-                         "never committed (%zu states known)\n",
-                         fingerprint.c_str(), states.size());
-            return 4;
-        }
-    }
     return 0;
+}
+
+// 0 when the fingerprint is one of the file's lines, else 4 (said).
+int CheckKnownState(const std::string& fingerprint, const char* statesPath) {
+    std::ifstream statesFile(statesPath);
+    std::set<std::string> states;
+    for (std::string line; std::getline(statesFile, line);)
+        if (!line.empty())
+            states.insert(line);
+    if (states.count(fingerprint) != 0)
+        return 0;
+    std::fprintf(stderr,
+                 "savecheck: the store holds state %s, which the uninterrupted run never "
+                 "committed (%zu states known)\n",
+                 fingerprint.c_str(), states.size());
+    return 4;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--fingerprint")
+        return PrintFingerprint(argv[2]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr,
+                     "usage: ragmerge_savecheck DATA_DIR SCENE_JSON [STATES_FILE]\n"
+                     "       ragmerge_savecheck --fingerprint DATA_DIR\n");
+        return 3;
+    }
+    const std::string file = std::string(argv[1]) + "/prefs.sqlite";
+    // Killed before the store was made: it holds nothing, which must be a state known.
+    if (!std::ifstream(file))
+        return argc == 4 ? CheckKnownState(Hex(kEmptyFingerprint), argv[3]) : 0;
+    Rows rows;
+    std::string fingerprint;
+    if (const int status = ReadStore(file, rows, fingerprint); status != 0)
+        return status;
+    if (const int status = CheckInvariants(rows, argv[2]); status != 0)
+        return status;
+    return argc == 4 ? CheckKnownState(fingerprint, argv[3]) : 0;
 }

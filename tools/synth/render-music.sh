@@ -7,6 +7,17 @@ set -eu
 build=${1:-build/release}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 font=${SOUND_FONT:-/usr/share/sounds/sf2/FluidR3_GM.sf2}
+if [ ! -x "$build/ragmerge_compose" ]; then
+    echo "render-music: no $build/ragmerge_compose; build the ragmerge_compose target first" >&2
+    exit 2
+fi
+for tool in fluidsynth; do
+    command -v "$tool" >/dev/null || { echo "render-music: $tool is not installed" >&2; exit 2; }
+done
+if [ ! -f "$font" ]; then
+    echo "render-music: no sound font at $font (set SOUND_FONT)" >&2
+    exit 2
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/ragmerge_compose" "$work"

@@ -149,8 +149,9 @@ TEST(TransformTest, WorldValuesAndVersionsFollowMovesWhateverWasReadInBetween) {
                 break;
             case 4: {
                 const std::uint64_t v = t[i]->worldVersion();
-                if (movedSinceSeen[i])
+                if (movedSinceSeen[i]) {
                     EXPECT_NE(v, seen[i]) << names[i];
+                }
                 seen[i] = v;
                 movedSinceSeen[i] = false;
                 break;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -285,6 +287,13 @@ void WriteForeignDatabase(const std::filesystem::path& file) {
     sqlite3_close(db);
 }
 
+void Execute(const std::filesystem::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
 // A real prefs file of several pages with its b-tree pages overwritten.
 void WriteCorruptedPrefs(const std::filesystem::path& dir) {
     {
@@ -326,6 +335,18 @@ TEST(Prefs, DamagedDatabaseIsMovedAsideAndAFreshOneStarted) {
         {"corrupted pages", WriteCorruptedPrefs},
         {"foreign table",
          [](const std::filesystem::path& dir) { WriteForeignDatabase(dir / "prefs.sqlite"); }},
+        {"prefs without its primary key",
+         [](const std::filesystem::path& dir) {
+             Execute(dir / "prefs.sqlite",
+                     "CREATE TABLE prefs(key TEXT, type INTEGER, value);"
+                     "INSERT INTO prefs VALUES('MoneyCount', 1, 50)");
+         }},
+        {"a view named prefs",
+         [](const std::filesystem::path& dir) {
+             Execute(dir / "prefs.sqlite",
+                     "CREATE TABLE t(key TEXT, type INTEGER, value);"
+                     "CREATE VIEW prefs AS SELECT key, type, value FROM t");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -384,6 +405,110 @@ TEST(Prefs, UnusableDataDirectoryIsAClearError) {
     // An existing file that cannot be opened is not damage: nothing is moved aside.
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "blocked" / "prefs.sqlite"));
     EXPECT_TRUE(DamagedFiles(dir.Path() / "blocked").empty());
+}
+
+// What the store cannot use it refuses by name, before SQLite sees it, and leaves as it was.
+TEST(Prefs, SpecialFilesAndANewerStoreAreRefusedAndLeftAlone) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::filesystem::path& dir);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"store is a dangling link",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_symlink(dir / "nowhere", dir / "prefs.sqlite");
+         },
+         "prefs.sqlite' is a symbolic link"},
+        {"store links out of the folder",
+         [](const std::filesystem::path& dir) {
+             WriteFile(dir / "elsewhere", "");
+             std::filesystem::create_symlink(dir / "elsewhere", dir / "prefs.sqlite");
+         },
+         "prefs.sqlite' is a symbolic link"},
+        {"-shm is a folder",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directory(dir / "prefs.sqlite-shm");
+         },
+         "prefs.sqlite-shm' is a directory"},
+        {"-wal is a folder",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_directory(dir / "prefs.sqlite-wal");
+         },
+         "prefs.sqlite-wal' is a directory"},
+        {"-wal is a link",
+         [](const std::filesystem::path& dir) {
+             std::filesystem::create_symlink(dir / "elsewhere", dir / "prefs.sqlite-wal");
+         },
+         "prefs.sqlite-wal' is a symbolic link"},
+        {"store is a FIFO",
+         [](const std::filesystem::path& dir) {
+             ASSERT_EQ(::mkfifo((dir / "prefs.sqlite").c_str(), 0600), 0);
+         },
+         "prefs.sqlite' is a FIFO"},
+        {"a newer game's store",
+         [](const std::filesystem::path& dir) {
+             {
+                 auto prefs = engine::Prefs::Open(dir, nullptr);
+                 ASSERT_NE(prefs, nullptr);
+                 prefs->SetInt("MoneyCount", 77);
+             }
+             Execute(dir / "prefs.sqlite", "PRAGMA user_version=999");
+         },
+         "newer version of the game (store version 999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir.Path());
+        std::vector<std::pair<std::string, std::string>> before;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            before.emplace_back(
+                entry.path().filename().string(),
+                entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "");
+        std::string error;
+        EXPECT_EQ(engine::Prefs::Open(dir.Path(), &error), nullptr);
+        EXPECT_THAT(error, HasSubstr(c.says));
+        std::vector<std::pair<std::string, std::string>> after;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            after.emplace_back(
+                entry.path().filename().string(),
+                entry.is_regular_file() && !entry.is_symlink() ? ReadFile(entry.path()) : "");
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        EXPECT_TRUE(before == after) << "the folder was changed";
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "elsewhere") &&
+                     std::filesystem::file_size(dir.Path() / "elsewhere") > 0)
+            << "a link was followed and written";
+    }
+}
+
+TEST(Prefs, EachCommitIsObservedWithTheFingerprintOfWhatIsOnDisk) {
+    TempDir dir;
+    std::vector<std::uint64_t> seen;
+    {
+        auto prefs = OpenOrFail(dir.Path());
+        ASSERT_NE(prefs, nullptr);
+        prefs->SetCommitObserver([&seen](const engine::Prefs& p, engine::Prefs::CommitStage stage) {
+            if (stage == engine::Prefs::CommitStage::Committed)
+                seen.push_back(p.Fingerprint());
+        });
+        const std::uint64_t empty = prefs->Fingerprint();
+        EXPECT_TRUE(prefs->Commit());
+        EXPECT_TRUE(seen.empty()) << "nothing written, nothing observed";
+        prefs->SetInt("MoneyCount", 5);
+        prefs->SetFloat("Speed", 0.5f);
+        prefs->SetString("PartyStruct", "0.A,");
+        EXPECT_TRUE(prefs->Commit());
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_NE(seen[0], empty);
+        prefs->SetInt("MoneyCount", 5);
+        EXPECT_TRUE(prefs->Commit());
+        EXPECT_EQ(seen.size(), 1u);
+    }
+    auto reopened = OpenOrFail(dir.Path());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->Fingerprint(), seen.back()) << "equal stores, equal fingerprints";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/math/MathUtil.h"
 #include "engine/render/FontFace.h"
 #include "engine/render/GlDevice.h"
+#include "engine/render/GlGlyphAtlas.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenContext.h"
@@ -293,6 +294,39 @@ TEST_F(GlDeviceTest, ALabelFollowsItsColourAndFadeFromFrameToFrame) {
     px = Draw();
     EXPECT_NEAR(brightest(px, 2, 0, kSize / 2), 128, 3) << "half faded";
     EXPECT_NEAR(brightest(px, 1, kSize / 2, kSize), 128, 3) << "the tagged run fades with it";
+}
+
+// One texture per font: every size and outline of a glyph lands in it, each kept apart.
+TEST_F(GlDeviceTest, GlyphsOfEverySizeAndOutlineShareTheirFontsAtlas) {
+    engine::FontFace* font = engine::GetFontFace(engine::FontFace::DefaultFontFile());
+    if (font == nullptr)
+        GTEST_SKIP() << "no default font installed";
+    context_->Bind();
+    engine::GlGlyphAtlasSet atlases;
+    engine::GlGlyphAtlas& atlas = atlases.Get(*font);
+    EXPECT_EQ(&atlases.Get(*font), &atlas);
+    struct Case {
+        int pixels, outline;
+    };
+    const Case cases[] = {{20, 0}, {40, 0}, {40, 3}, {41, 0}};
+    std::vector<engine::AtlasGlyph> glyphs;
+    for (const Case& c : cases) {
+        glyphs.push_back(atlas.Get(U'A', c.pixels, c.outline));
+        EXPECT_FALSE(glyphs.back().empty) << c.pixels << " px, outline " << c.outline;
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        for (std::size_t j = i + 1; j < glyphs.size(); ++j)
+            EXPECT_NE(glyphs[i].uvMin, glyphs[j].uvMin) << "case " << i << " against " << j;
+    }
+    // Bigger and outlined glyphs cover more of the atlas.
+    auto width = [](const engine::AtlasGlyph& g) { return g.offsetMax.x - g.offsetMin.x; };
+    EXPECT_GT(width(glyphs[1]), width(glyphs[0]));
+    EXPECT_GT(width(glyphs[2]), width(glyphs[1]));
+    // Asked again, the same glyph comes back where it was packed.
+    const engine::AtlasGlyph again = atlas.Get(U'A', 40, 3);
+    EXPECT_EQ(again.uvMin, glyphs[2].uvMin);
+    EXPECT_EQ(again.uvMax, glyphs[2].uvMax);
+    EXPECT_TRUE(atlas.Get(U' ', 40, 0).empty) << "a space has no bitmap";
 }
 
 }  // namespace

@@ -86,6 +86,19 @@ TEST_F(BattleMoverTest, DraggedBackToItsOwnCellItLandsThereOnLift) {
     EXPECT_FALSE(mover->enabled());
 }
 
+TEST_F(BattleMoverTest, TheFingerIsFollowedAtTheDirectSpeedAndTheLiftGlidesAtTheAutoSpeed) {
+    // Unequal speeds, so a swap of the two shows.
+    data->directMoveSpeed = 2.0f;
+    data->directAutoMoveSpeed = 8.0f;
+    Character* fighter = Place(a, 0);
+    Hold(fighter, 0, Cell(1)->position, 1);
+    EXPECT_NEAR(fighter->transform().position().x, -2.0f + 2.0f * flow_test::kFrame, 1e-4f);
+    const float held = fighter->transform().position().x;
+    mover->DirectStop();
+    Frames(1);
+    EXPECT_NEAR(fighter->transform().position().x, held + 8.0f * flow_test::kFrame, 1e-4f);
+}
+
 TEST_F(BattleMoverTest, OverADifferentKindTheLastAcceptableCellIsKept) {
     Character* fighter = Place(a, 0);
     Character* other = Place(c, 2);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/core/LevelManager.h"
 
@@ -45,7 +47,12 @@ TEST_F(CatalogueTest, WorthGrowsWithEveryCompletedLevel) {
     }
     struct Case {
         int completed, worth;
-    } cases[] = {{0, 10}, {4, 30}};
+    } cases[] = {{0, 10},
+                 {4, 30},
+                 // A store at the top of the range saturates instead of overflowing.
+                 {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()},
+                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                 {LevelManager::kMaxCompletedLevels, std::numeric_limits<int>::max()}};
     for (const Case& c : cases) {
         prefs().SetInt(LevelManager::PREFS_KEY_LEVEL_ID, c.completed);
         EXPECT_EQ(catalogue->GetMoneyForCharacter("archer"), c.worth)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/AssetDatabase.h"
@@ -18,6 +19,8 @@ struct Case {
     Load load;
     std::string text;
     std::vector<std::string> says;
+    // Other files the one under test names, by path.
+    std::vector<std::pair<std::string, std::string>> beside = {};
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -36,12 +39,40 @@ std::string Levels(const std::string& levels) {
            levels + "}]}]}";
 }
 
+// A fighter kind of the given specifier whose weapon deals `damage`.
+std::pair<std::string, std::string> Fighter(const std::string& file, const std::string& specifier,
+                                            int damage = 10) {
+    return {file, R"({"components": [{"type": "Character", "specifier": ")" + specifier +
+                      R"("}, {"type": "HitscanWeapon", "damage": )" + std::to_string(damage) +
+                      "}]}"};
+}
+std::string Catalogue(const std::string& entries) {
+    return R"({"$type": "CharacterListAsset", "characters": )" + entries + "}";
+}
+// A level's battle: the player's board, an enemy board at `enemyAt` holding `enemies`.
+std::string Battle(const std::string& boards, const std::string& enemyAt = "[0, 0, 8]",
+                   const std::string& enemies = R"([{"components": [{"type": "CharacterSpawner",
+                       "template": "a.json"}]}])",
+                   const std::string& grid = R"({"x": 3, "y": 2})") {
+    return R"({"components": [{"type": "BattleMaster", "battlefields": )" + boards +
+           R"(}], "children": [{"name": "Player", "components": [{"type": "BattlefieldArea",
+           "gridSize": )" +
+           grid +
+           R"(, "cellSize": [1.6, 0, 1.8]}]}, {"name": "Enemy", "transform": {"position": )" +
+           enemyAt +
+           R"(}, "components": [{"type": "BattlefieldArea", "gridSize": {"x": 3, "y": 2},
+           "cellSize": [1.6, 0, 1.8]}], "children": )" +
+           enemies + "}]}";
+}
+const std::string kBoards = R"(["Player:BattlefieldArea", "Enemy:BattlefieldArea"])";
+
 class GameContentValidation : public testing::TestWithParam<Case> {};
 
 TEST_P(GameContentValidation, EndsInOneClearError) {
     const Case& c = GetParam();
     test_support::ContentDir content;
     content.Write("file.json", c.text);
+    for (const auto& [path, text] : c.beside) content.Write(path, text);
     auto world = content.MakeWorld();
     std::string error;
     if (c.load == Load::Asset) {
@@ -121,6 +152,94 @@ const std::vector<Case> kCases = {
      Load::Scene,
      Levels(R"([{"LevelTemplate": null}])"),
      {"field 'Levels/0/LevelTemplate'", "every level needs a template"}},
+    {"SpecifierWithComma",
+     Load::Asset,
+     R"({"components": [{"type": "Character", "specifier": "a,b"}]})",
+     {"/components/0", "field 'specifier'", "'a,b'", "separate its fighters"}},
+    {"SpecifierWithDot",
+     Load::Asset,
+     R"({"components": [{"type": "Character", "specifier": "a.b"}]})",
+     {"field 'specifier'", "'a.b'"}},
+    {"SpecifierEmpty",
+     Load::Asset,
+     R"({"components": [{"type": "Character", "specifier": ""}]})",
+     {"field 'specifier'", "needs a specifier"}},
+    {"CatalogueEmpty", Load::Asset, Catalogue("[]"), {"field 'characters'", "catalogue is empty"}},
+    {"CatalogueNull", Load::Asset, Catalogue("null"), {"field 'characters'"}},
+    {"CatalogueEntryWithoutFighter",
+     Load::Asset,
+     Catalogue(R"([{"character": null}])"),
+     {"field 'characters/0/character'", "every entry needs a fighter"}},
+    {"TwoKindsOneSpecifier",
+     Load::Asset,
+     Catalogue(R"([{"character": "a.json"}, {"character": "b.json"}])"),
+     {"field 'characters/1/character'", "'A' and 'A'", "come back as the other"},
+     {Fighter("a.json", "A"), Fighter("b.json", "A")}},
+    {"OneSpecifierInsideAnother",
+     Load::Asset,
+     Catalogue(R"([{"character": "a.json"}, {"character": "b.json"}])"),
+     {"field 'characters/1/character'", "'A2' and 'A'"},
+     {Fighter("a.json", "A"), Fighter("b.json", "A2")}},
+    {"KindWithoutDamage",
+     Load::Asset,
+     Catalogue(R"([{"character": "a.json"}])"),
+     {"field 'characters/0/character'", "no weapon that deals damage"},
+     {Fighter("a.json", "A", 0)}},
+    {"RecipesEmpty",
+     Load::Asset,
+     R"({"$type": "RecipeListAsset", "recipes": []})",
+     {"field 'recipes'", "nothing can be merged"}},
+    {"RecipesNull",
+     Load::Asset,
+     R"({"$type": "RecipeListAsset", "recipes": null})",
+     {"field 'recipes'"}},
+    {"RecipeWithoutResult",
+     Load::Asset,
+     R"({"$type": "RecipeListAsset", "recipes": [{"need": "a.json", "result": null}]})",
+     {"field 'recipes/0/result'"},
+     {Fighter("a.json", "A")}},
+    {"ConfigurationWithoutCatalogue",
+     Load::Asset,
+     Data(R"("startCharacter": "a.json")"),
+     {"field 'characterList'", "catalogue is required"},
+     {Fighter("a.json", "A")}},
+    {"ConfigurationWithoutRecipes",
+     Load::Asset,
+     Data(R"("startCharacter": "a.json", "characterList": "c.json")"),
+     {"field 'mergeRecipeList'", "recipes are required"},
+     {Fighter("a.json", "A"), {"c.json", Catalogue(R"([{"character": "a.json"}])")}}},
+    {"BattleWithoutBoards",
+     Load::Asset,
+     Battle("[]"),
+     {"/components/0", "field 'battlefields'", "the player's board"},
+     {Fighter("a.json", "A")}},
+    {"BattleWithoutThePlayersBoard",
+     Load::Asset,
+     Battle(R"([null, "Enemy:BattlefieldArea"])"),
+     {"field 'battlefields/0'", "the player's board is missing"},
+     {Fighter("a.json", "A")}},
+    {"LevelWithoutEnemies",
+     Load::Asset,
+     Battle(kBoards, "[0, 0, 8]", "[]"),
+     {"field 'battlefields'", "no enemy"}},
+    {"EnemyBoardFarAway",
+     Load::Asset,
+     Battle(kBoards, "[0, 0, 1e30]"),
+     {"field 'battlefields/1'", "m from the battle"},
+     {Fighter("a.json", "A")}},
+    {"BoardOfSixtyFourBySixtyFour",
+     Load::Asset,
+     Battle(kBoards, "[0, 0, 8]", "[]", R"({"x": 64, "y": 64})"),
+     {"/children/0/components/0", "field 'gridSize'", "at most 40 m"}},
+    {"ZeroQuaternion",
+     Load::Asset,
+     R"({"transform": {"rotation": [0, 0, 0, 0]}})",
+     {"field 'rotation'", "non-zero length"}},
+    {"ColourOutsideZeroToOne",
+     Load::Asset,
+     R"({"components": [{"type": "Light", "color": [2, -1, 0, 1]}]})",
+     {"field 'color'", "component r is 2", "0..1"}},
+    {"EmptyScene", Load::Scene, R"({"objects": []})", {"field 'objects'", "the scene is empty"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Content, GameContentValidation, testing::ValuesIn(kCases),

@@ -76,6 +76,24 @@ TEST_F(EffectDynamicTest, ATextEffectFadesAlongItsCurveAndIsBackAtFullAlphaForIt
     EXPECT_FLOAT_EQ(effect->info->color.a, 1.0f);
 }
 
+TEST_F(EffectDynamicTest, ATextFadeRunsOnGameTimeFromItsOwnStart) {
+    EffectInfoDynamic* templ = MakeTemplate<EffectInfoDynamic>(5.0f);
+    auto* label = templ->gameObject().AddComponent<engine::RichTextLabel>();
+    auto* fade = templ->gameObject().AddComponent<EffectDynamicTextFadeAction>();
+    fade->fadeCurve = engine::AnimationCurve::Linear(0.0f, 0.2f, 1.0f, 0.0f);
+    fade->text = label;
+    templ->info = label;
+    templ->actions.emplace_back(fade);
+
+    // Started late and in slow motion: a second of real time is half a second of the curve.
+    world.RunFor(2.0f, kFrame);
+    world.time().timeScale = 0.5f;
+    EffectInfoDynamic* effect = Pop(templ);
+    ASSERT_NE(effect, nullptr);
+    for (int i = 0; i < 60; ++i) world.Tick(kFrame);
+    EXPECT_NEAR(effect->info->color.a, 0.1f, 0.01f);
+}
+
 TEST_F(EffectDynamicTest, TheMoveActionDriftsAlongItsOwnTurnedUpAxis) {
     EffectDynamic* templ = MakeTemplate(5.0f);
     auto* move = templ->gameObject().AddComponent<EffectDynamicSimpleMoveAction>();

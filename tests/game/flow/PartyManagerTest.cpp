@@ -1,5 +1,6 @@
 #include "game/flow/PartyManager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
-#include "game/flow/BattleMaster.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
+#include "game/core/MoneyService.h"
+#include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"
 
 namespace {
@@ -195,6 +198,22 @@ TEST_F(PartyRestartTest, ARestartRebuildsThePartyAsLastSavedAndMergesWaitForTheN
     levels->RestartLevel();
     EXPECT_EQ(KindsOn(PlayerBoard()), (Kinds{"-", "B", "-", "-", "-", "-"}));
     EXPECT_EQ(PlayerBoard()->CharactersCount(), 1);
+}
+
+// A hand-edited save is trusted as the player's own, but its purchase count only as far as play
+// can reach: an empty field with a huge count is topped up to the price of the capped count,
+// not to a fortune.
+TEST_F(PartyRestartTest, AHandEditedPurchaseCountIsCappedBeforeTheTopUp) {
+    store->SetString(PartyManager::PREFS_PARTY, "");
+    store->SetInt(PartyManager::PREFS_BUY_COUNT, 2'000'000'000);
+    store->SetInt(MoneyService::PREFS_KEY_MONEY, 0);
+    RestartProgram();
+    EXPECT_EQ(party->GetCharacterBuyCount(), PartyManager::kMaxBuyCount);
+    const GameData* data = GameData::Default();
+    ASSERT_NE(data, nullptr);
+    EXPECT_LE(store->GetInt(MoneyService::PREFS_KEY_MONEY),
+              std::max(data->startMoney, data->PriceForPurchase(PartyManager::kMaxBuyCount)));
+    EXPECT_LE(data->PriceForPurchase(PartyManager::kMaxBuyCount), 1'000'000);
 }
 
 }  // namespace

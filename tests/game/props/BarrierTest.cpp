@@ -185,6 +185,45 @@ TEST_F(BarrierTest, MoveGoesBetweenThePointsTakenOnTheFirstFrameAndRests) {
     EXPECT_NEAR(wall->transform().position().x, 2.0f, 1e-4f);
 }
 
+TEST_F(BarrierTest, EachLegOfAMoveHasItsOwnDurationPauseAndEase) {
+    engine::GameObject* left = world.CreateGameObject("Left");
+    left->transform().SetPosition({-2, 0, 0});
+    engine::GameObject* right = world.CreateGameObject("Right");
+    right->transform().SetPosition({2, 0, 0});
+    auto* wall = Barrier<BarrierMoveTransition>("Wall");
+    wall->_leftPoint = &left->transform();
+    wall->_rightPoint = &right->transform();
+    wall->_startOnLeftSide = true;
+    // Every value differs from its partner, so a swap of any two shows.
+    wall->_transitDurationFrom = 0.4f;  // towards the left point
+    wall->_transitDurationTo = 1.0f;    // towards the right point
+    wall->_pauseDurationEnd = 0.2f;     // at the left point
+    wall->_pauseDurationStart = 0.6f;   // at the right point
+    wall->_easeToLeft = engine::Ease::Linear;
+    wall->_easeToRight = engine::Ease::InQuad;
+    Step();
+    auto x = [&] { return wall->transform().position().x; };
+    // Seconds from the first frame and where the wall is then (the tween starts a step in).
+    const struct {
+        float at;
+        float x;
+        const char* what;
+    } path[] = {
+        {0.2f, -1.1f, "to the left: linear over 0.4 s"},
+        {0.5f, -2.0f, "resting at the left point"},
+        {0.9f, -1.59f, "to the right: eased in over 1 s, after 0.2 s of rest"},
+        {1.7f, 2.0f, "at the right point"},
+        {2.1f, 2.0f, "resting there for 0.6 s"},
+        {2.4f, 0.0f, "halfway back to the left"},
+    };
+    float elapsed = 0.0f;
+    for (const auto& p : path) {
+        RunFor(p.at - elapsed);
+        elapsed = p.at;
+        EXPECT_NEAR(x(), p.x, 0.02f) << p.what << " (" << p.at << " s)";
+    }
+}
+
 TEST_F(BarrierTest, StopDuringAMoveLetsTheMoveFinishAndRestart) {
     auto* wall = Barrier<BarrierMoveTransition>("Wall");
     engine::GameObject* right = world.CreateGameObject("Right");

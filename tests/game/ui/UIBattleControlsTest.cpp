@@ -74,8 +74,9 @@ protected:
         test_support::HoldTap(*world,
                               {world->screenSize().x * 0.5f, world->screenSize().y * 0.92f});
         ASSERT_EQ(State(), UIState::Process);
-        if (release)
+        if (release) {
             ASSERT_TRUE(RunUntil([this] { return Started(); }, 5.0f));
+        }
     }
 
     bool Started() const {

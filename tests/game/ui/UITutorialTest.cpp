@@ -9,6 +9,7 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
 #include "engine/platform/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -425,6 +426,29 @@ TEST_F(UITutorialTest, APickUpHidesTheMergeLessonUntilTheDropAndOnlyAMergeBrings
         EXPECT_TRUE(Start().gameObject().activeSelf());
         TapTheField();
         EXPECT_EQ(State(), UIState::Process);
+    }
+}
+
+TEST_F(UITutorialTest, APickUpStopsTheLessonsLoops) {
+    for (const bool duringMerge : {false, true}) {
+        SCOPED_TRACE(duringMerge ? "merge stage" : "buy stage");
+        ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 1000));
+        auto* lesson = world->FindObjectOfType<UITutorialCharacterMerge>();
+        ASSERT_NE(lesson, nullptr);
+        if (duringMerge) {
+            TapAdd();
+            ASSERT_EQ(lesson->_title->text, "MERGE");
+        }
+        Run(0.5f);
+        ASSERT_TRUE(lesson->_anim.IsActive()) << "the hand loops while the lesson waits";
+        PickUpAndDrag(0, 4);
+        EXPECT_FALSE(lesson->_anim.IsActive());
+        EXPECT_FALSE(world->tweens().IsTweening(&lesson->hand->transform()));
+        EXPECT_FALSE(world->tweens().IsTweening(&lesson->_title->transform()));
+        if (lesson->background) {
+            EXPECT_FALSE(world->tweens().IsTweening(lesson->background.Get()));
+        }
+        Drop(4);
     }
 }
 

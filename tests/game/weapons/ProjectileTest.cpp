@@ -112,6 +112,35 @@ TEST_F(ProjectileCoreTest, RayDetectorHurtsOnEveryStepWhileTouchingThenAnswersDe
                                                  HurtResultEnum::dead}));
 }
 
+TEST_F(ProjectileCoreTest, TheRayStartsAtItsOffsetAndRunsItsLengthBothInUnitsOfTheForwardScale) {
+    Projectile* shotTemplate =
+        Template<ProjectilePusher, ProjectileMover, ProjectileRayCastDetector>(
+            "scaled", false,
+            [&](ProjectilePusher&, ProjectileMover&, ProjectileRayCastDetector* d) {
+                d->targetMask = 1u << Layer("Fighters");
+                d->rayOffset = 0.5f;
+                d->rayLength = 1.0f;
+                d->transform().SetLocalScale({1.0f, 1.0f, 2.0f});
+            });
+    // Scale 2 along forward: the ray runs from 1 m to 3 m ahead. Cases by the near face of a
+    // 1 m target.
+    const struct {
+        float face;
+        bool hit;
+    } cases[] = {{2.2f, true}, {2.8f, true}, {3.2f, false}};
+    for (const auto& c : cases) {
+        Target target = MakeTarget({0, 1, c.face + 0.5f}, TeamEnum::team1, 100.0f);
+        Frames(1);
+        Projectile* shot = Launch(shotTemplate, {0, 1, 0}, {0, 1, 5}, 0.0f);
+        hits.clear();
+        shot->OnHit.Add([this](HurtResultEnum r) { hits.push_back(r); });
+        Steps(2);
+        EXPECT_EQ(!hits.empty(), c.hit) << "a target whose face is " << c.face << " m ahead";
+        pools->Push(shot, true);
+        world().DestroyImmediate(target.object);
+    }
+}
+
 TEST_F(ProjectileCoreTest, PushIsFlightVelocityTimesMassAndDoubledByAKill) {
     struct Case {
         HurtResultEnum result;
@@ -252,6 +281,25 @@ TEST_F(ProjectileCoreTest, LookVelocityTurnsAlongFastMovesButNotAlongThePopJump)
         shot->Rig()->SetVelocity(c.velocity);
         Steps(2);
         EXPECT_GT(glm::dot(shot->transform().forward(), c.facing), 0.999f) << c.velocity.z;
+        pools->Push(shot, true);
+    }
+}
+
+TEST_F(ProjectileCoreTest, LookVelocityTurnsOnlyAboveAboutAThirdOfAMetreAStep) {
+    auto* shotTemplate = Template<ProjectilePusher>("look");
+    shotTemplate->gameObject().AddComponent<ProjectileLookVelocity>();
+    // The squared step must pass 0.1: 0.30 m a step stays, 0.33 m turns.
+    const struct {
+        float speed;
+        bool turns;
+    } cases[] = {{-15.0f, false}, {-16.5f, true}};
+    for (const auto& c : cases) {
+        Projectile* shot = Launch(shotTemplate, {10, 5, 0}, {10, 5, 5}, 0.0f);
+        shot->mover->SetEnabled(false);
+        shot->Rig()->SetVelocity({0, 0, c.speed});
+        Steps(2);
+        EXPECT_EQ(glm::dot(shot->transform().forward(), glm::vec3(0, 0, -1)) > 0.999f, c.turns)
+            << c.speed << " m/s";
         pools->Push(shot, true);
     }
 }
