@@ -6,8 +6,10 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
+#include "engine/core/NumberText.h"
 #include "engine/platform/Quoted.h"
 
 namespace ragmerge {
@@ -26,9 +28,14 @@ bool ParseWhole(std::string_view text, T* out) {
     if (text.front() == '-' || text.front() == '+') {
         return false;
     }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-    return ec == std::errc() && ptr == end;
+    // Floats through NumberText: the browser build's library has no floating-point from_chars.
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseDouble(text, *out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 class Parser {

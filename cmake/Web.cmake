@@ -32,6 +32,8 @@ set(WEB_REPLACED
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES ${WEB_REPLACED})
+# No video recorder in the browser (it needs libavcodec); replays stay.
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/record/")
 # No libavcodec in the page: the video recorder stays out (the app builds without it).
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/record/")
 add_library(engine STATIC ${ENGINE_SOURCES})

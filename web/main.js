@@ -88,6 +88,38 @@
     document.body.appendChild(script);
   }
 
+  // The service worker keeps the whole build for offline starts (sw.js). The game starts once
+  // the build is in its cache, so a first visit downloads each file once, and every start reads
+  // one build's files: a new build found on this visit takes over first, with a fresh page.
+  function startWhenCached() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return start();
+    var started = false;
+    var hadController = !!navigator.serviceWorker.controller;
+    function go() {
+      if (!started) {
+        started = true;
+        start();
+      }
+    }
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (started) return;  // a build that arrives during a game is for the next visit
+      if (hadController) location.reload();
+      else go();
+    });
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      if (!hadController) return;
+      // Offline, the check fails and the kept build starts.
+      return registration.update().then(function () {
+        if (!registration.installing && !registration.waiting) go();
+      }, go);
+    }).catch(function (e) {
+      console.warn('ragmerge: no offline start: ' + e);
+      go();
+    });
+    // Never wait on a service worker that does not come.
+    setTimeout(go, 20000);
+  }
+
   // Two tabs would write the same saves: the second waits for the first to close.
   if (navigator.locks && navigator.locks.request) {
     var waiting = setTimeout(function () {
@@ -95,16 +127,10 @@
     }, 300);
     navigator.locks.request('ragmerge-saves', function () {
       clearTimeout(waiting);
-      start();
+      startWhenCached();
       return new Promise(function () {});  // held for the life of the page
     });
   } else {
-    start();
-  }
-
-  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('ragmerge: no offline start: ' + e);
-    });
+    startWhenCached();
   }
 })();

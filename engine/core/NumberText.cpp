@@ -116,7 +116,11 @@ std::string ShortestTextByPrecision(double value) {
     return ByPrecision(value);
 }
 
-bool ParseDoubleByStrtod(std::string_view text, double& out) {
+namespace {
+
+// from_chars' rules with strtod/strtof doing the reading.
+template <typename T>
+bool ParseByStrto(std::string_view text, T& out) {
     if (text.empty())
         return false;
     // strtod skips leading space and reads hex and a '+'; from_chars reads neither.
@@ -130,16 +134,21 @@ bool ParseDoubleByStrtod(std::string_view text, double& out) {
     const std::string copy(text);
     char* end = nullptr;
     errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
+    T value;
+    if constexpr (sizeof(T) == sizeof(float))
+        value = std::strtof(copy.c_str(), &end);
+    else
+        value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size() || errno == ERANGE)
         return false;
     out = value;
     return true;
 }
 
-bool ParseDouble(std::string_view text, double& out) {
+template <typename T>
+bool Parse(std::string_view text, T& out) {
 #ifdef RAGMERGE_FLOAT_CHARCONV
-    double value = 0.0;
+    T value{};
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end)
@@ -147,8 +156,26 @@ bool ParseDouble(std::string_view text, double& out) {
     out = value;
     return true;
 #else
-    return ParseDoubleByStrtod(text, out);
+    return ParseByStrto(text, out);
 #endif
+}
+
+}  // namespace
+
+bool ParseDoubleByStrtod(std::string_view text, double& out) {
+    return ParseByStrto(text, out);
+}
+
+bool ParseFloatByStrtof(std::string_view text, float& out) {
+    return ParseByStrto(text, out);
+}
+
+bool ParseFloat(std::string_view text, float& out) {
+    return Parse(text, out);
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+    return Parse(text, out);
 }
 
 }  // namespace engine

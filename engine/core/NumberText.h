@@ -20,5 +20,8 @@ std::string ShortestTextByPrecision(double value);
 // unless from_chars allows it, the whole text used); false when it is not one or is out of range.
 bool ParseDouble(std::string_view text, double& out);
 bool ParseDoubleByStrtod(std::string_view text, double& out);
+// The same for a float, read as a float (no rounding through double on the way).
+bool ParseFloat(std::string_view text, float& out);
+bool ParseFloatByStrtof(std::string_view text, float& out);
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
+
+#include "engine/core/NumberText.h"
 
 namespace engine {
 
@@ -12,10 +15,8 @@ namespace {
 constexpr std::string_view kMagic = "ragmerge-replay 1 ";
 
 void AppendFloat(std::string& out, float value) {
-    char buffer[32];
     // Shortest text that reads back to the same float: replays are bit exact.
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, ec == std::errc() ? end : buffer);
+    out += ShortestText(value);
 }
 
 void AppendInt(std::string& out, long long value) {
@@ -40,8 +41,15 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool Number(std::string_view word, T& value) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    return ec == std::errc() && end == word.data() + word.size();
+    // Floats through NumberText: the browser build's library has no floating-point from_chars.
+    if constexpr (std::is_same_v<T, float>) {
+        return ParseFloat(word, value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return ParseDouble(word, value);
+    } else {
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+        return ec == std::errc() && end == word.data() + word.size();
+    }
 }
 
 bool ParseHeader(const nlohmann::json& j, ReplayHeader& header) {

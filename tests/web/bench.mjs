@@ -12,14 +12,24 @@ import path from 'node:path';
 
 import { launch, phone, root, serve } from './browser.mjs';
 
-const benchScene = 'bench20v20';
 const seconds = Number(process.env.BENCH_SECONDS || 60);
 
-// The main scene with the 20 v 20 level first, as bench/scripts/window-frame-time.sh makes it.
-function benchSceneText(mainText) {
+// The content as bench/scripts/window-frame-time.sh makes it: the 20 v 20 level first in the
+// main scene, and only the merge recipes of kinds that level does not have (an empty list is bad
+// content), so that the scripted player starts the battle at once instead of merging the
+// authored fighters away.
+function benchFiles(contentDir) {
+  const main = readFileSync(path.join(contentDir, 'scenes', 'main.json'), 'utf8');
   const first = '"levels/level_battle_01.json"';
-  if (!mainText.includes(first)) throw new Error('the main scene no longer starts with ' + first);
-  return mainText.replace(first, '"levels/bench_battle_20v20.json"');
+  if (!main.includes(first)) throw new Error('the main scene no longer starts with ' + first);
+  const recipes = JSON.parse(readFileSync(path.join(contentDir, 'data', 'recipes.json'), 'utf8'));
+  const level = readFileSync(path.join(contentDir, 'levels', 'bench_battle_20v20.json'), 'utf8');
+  recipes.recipes = recipes.recipes.filter((r) => !level.includes(r.need.replace(/\.json$/, '')));
+  if (recipes.recipes.length === 0) throw new Error('every recipe applies to the 20 v 20 level');
+  return {
+    'scenes/main.json': main.replace(first, '"levels/bench_battle_20v20.json"'),
+    'data/recipes.json': JSON.stringify(recipes),
+  };
 }
 
 // Game seconds per wall second from level_started to the verdict's report.
@@ -52,10 +62,13 @@ try {
   // The 20 v 20 level headless in the browser.
   const benchContext = await browser.newContext(phone);
   const benchPage = await benchContext.newPage();
-  await benchPage.addInitScript(({ scene, text }) => {
-    window.ragmergeSetup = (FS) => FS.writeFile('/content/scenes/' + scene + '.json', text);
-  }, { scene: benchScene, text: benchSceneText(readFileSync(path.join(root, 'content', 'scenes', 'main.json'), 'utf8')) });
-  await benchPage.goto(server.url + `?headless&autoplay&seed=1&seconds=${seconds}&scene=${benchScene}`);
+  benchPage.on('crash', () => console.error('the page crashed'));
+  await benchPage.addInitScript((files) => {
+    window.ragmergeSetup = (FS) => {
+      for (const [name, text] of Object.entries(files)) FS.writeFile('/content/' + name, text);
+    };
+  }, benchFiles(path.join(root, 'content')));
+  await benchPage.goto(server.url + `?headless&autoplay&seed=1&seconds=${seconds}`);
   await benchPage.waitForFunction(() => window.ragmerge.lines.some((l) => /of game time/.test(l)),
     null, { timeout: 600000, polling: 500 });
   const browserLines = await benchPage.evaluate(() =>
@@ -67,11 +80,11 @@ try {
   const work = mkdtempSync(path.join(os.tmpdir(), 'ragmerge-bench-'));
   const content = path.join(work, 'content');
   cpSync(path.join(root, 'content'), content, { recursive: true });
-  const scenes = path.join(content, 'scenes');
-  writeFileSync(path.join(scenes, benchScene + '.json'),
-    benchSceneText(readFileSync(path.join(scenes, 'main.json'), 'utf8')));
+  for (const [name, text] of Object.entries(benchFiles(content))) {
+    writeFileSync(path.join(content, name), text);
+  }
   execFileSync(path.join(root, 'build', 'release', 'ragmerge'), ['--headless', '--autoplay',
-    '--seed', '1', '--seconds', String(seconds), '--scene', benchScene, '--content', content,
+    '--seed', '1', '--seconds', String(seconds), '--content', content,
     '--data-dir', path.join(work, 'data')], { stdio: 'ignore' });
   const nativeRun = battleRate(readFileSync(path.join(work, 'data', 'analytics.jsonl'), 'utf8'));
   rmSync(work, { recursive: true, force: true });

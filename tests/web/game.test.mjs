@@ -195,18 +195,20 @@ test('with the network off, a reload starts from the service worker', async () =
 });
 
 test('a new build replaces the old cache on the next visit', async () => {
-  const cacheNames = () => page.evaluate(() => caches.keys());
+  // The page reloads itself once the new build has taken over: a read may meet that reload.
+  const cacheNames = () => page.evaluate(() => caches.keys()).catch(() => []);
   const [old] = await cacheNames();
   assert.match(old, /^ragmerge-/);
   // A new build is a new service worker (its cache name is the build's hash).
   const worker = path.join(served, 'sw.js');
   writeFileSync(worker, readFileSync(worker, 'utf8').replace(old, old + 'new'));
   await page.reload();
-  await waitForFrames(page, 5);
   await waitUntil(page, async () => {
     const names = await cacheNames();
     return names.length === 1 && names[0] === old + 'new';
   }, 'the new cache alone', 60000);
+  await page.waitForFunction(() => window.ragmerge && window.ragmerge.frames > 5, null,
+    { timeout: 60000 });
 });
 
 test('without storage (private mode) the game plays on and says so once', async () => {

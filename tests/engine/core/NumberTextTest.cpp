@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -80,6 +81,24 @@ TEST(NumberTextTest, PrecisionSearchMatchesToCharsOnRandomBitPatterns) {
     EXPECT_GT(compared, 19000);
 }
 
+// A replay writes floats as shortest text and reads them back bit for bit, whichever reader.
+TEST(NumberTextTest, FloatReadersReadShortestTextBackBitForBit) {
+    std::mt19937 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t bits = random();
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        if (!std::isfinite(f))
+            continue;
+        const std::string text = engine::ShortestTextByPrecision(f);
+        float viaFromChars = 0.0f, viaStrtof = 0.0f;
+        ASSERT_TRUE(engine::ParseFloat(text, viaFromChars)) << text;
+        ASSERT_TRUE(engine::ParseFloatByStrtof(text, viaStrtof)) << text;
+        ASSERT_EQ(std::memcmp(&viaFromChars, &f, sizeof f), 0) << text;
+        ASSERT_EQ(std::memcmp(&viaStrtof, &f, sizeof f), 0) << text;
+    }
+}
+
 TEST(NumberTextTest, ShortestTextReadsBackAsTheSameNumber) {
     for (float f : {0.1f, 7.25f, 1e-20f, 65504.0f, -22531205120.0f}) {
         EXPECT_EQ(std::strtof(engine::ShortestText(f).c_str(), nullptr), f);
@@ -102,6 +121,13 @@ TEST(NumberTextTest, StrtodReaderAcceptsWhatFromCharsAccepts) {
         EXPECT_EQ(engine::ParseDoubleByStrtod(c.text, viaStrtod), c.ok) << "'" << c.text << "'";
         if (c.ok) {
             EXPECT_EQ(viaFromChars, viaStrtod) << c.text;
+        }
+        float floatViaFromChars = -1.0f, floatViaStrtof = -1.0f;
+        const bool floatOk = std::string_view(c.text) != "1e400" && c.ok;
+        EXPECT_EQ(engine::ParseFloat(c.text, floatViaFromChars), floatOk) << "'" << c.text << "'";
+        EXPECT_EQ(engine::ParseFloatByStrtof(c.text, floatViaStrtof), floatOk) << c.text;
+        if (floatOk) {
+            EXPECT_EQ(floatViaFromChars, floatViaStrtof) << c.text;
         }
     }
 }
