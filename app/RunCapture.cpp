@@ -204,6 +204,7 @@ bool RunCapture::EndWorld() {
     if (recorder_)
         recorder_->Detach();
     framesPlayed_ = world_->time().frameCount;
+    divergences_ = player_ ? player_->divergences() : 0;
     player_.reset();
     world_ = nullptr;
     return !videoFailed_;
@@ -246,6 +247,9 @@ int RunCapture::Finish(int status, engine::Prefs& prefs) {
                   << (summary_ != replay.end->summary ? "; it ended with\n  " + replay.end->summary
                                                       : std::string("; the saved state differs"))
                   << "\n";
+        if (divergences_ > 0)
+            std::cerr << "ragmerge: the scripted player's presses differed from the recorded ones "
+                      << divergences_ << " times\n";
         return 1;
     }
     return status;

@@ -89,6 +89,7 @@ private:
     int recordings_ = 0;
     int level_ = -1;
     int framesPlayed_ = 0;
+    int divergences_ = 0;
     std::string summary_;
     bool videoFailed_ = false;
 };

@@ -91,15 +91,16 @@ std::vector<RichTextElement> ParseRichText(std::string_view text, const Color& b
     return out;
 }
 
-void ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
-                   std::vector<RichTextElement>& out) {
-    out.clear();
-    // The tag stacks keep their storage from call to call: labels change text in play.
-    static thread_local std::vector<Color> colors;
-    static thread_local std::vector<float> sizes;
-    colors.assign(1, baseColor);
-    sizes.assign(1, baseSize);
-    auto emitLiteral = [&](std::string_view s) {
+namespace {
+
+// What a parse builds: the elements, under the colour and size tags open now.
+struct RichTextParse {
+    std::vector<RichTextElement>& out;
+    std::vector<Color>& colors;
+    std::vector<float>& sizes;
+
+    // Text outside tags: a glyph per code point, a line break per newline.
+    void EmitLiteral(std::string_view s) {
         for (std::size_t at = 0; at < s.size();) {
             const char32_t cp = DecodeNext(s, at);
             RichTextElement e;
@@ -115,71 +116,95 @@ void ParseRichText(std::string_view text, const Color& baseColor, float baseSize
             e.size = sizes.back();
             out.push_back(e);
         }
-    };
+    }
+
+    // Applies a tag it knows (the text between '<' and '>'); false for anything else, which is
+    // then shown as written.
+    bool ApplyTag(std::string_view tag, const Color& baseColor) {
+        if (tag == "/color") {
+            if (colors.size() > 1)
+                colors.pop_back();
+            return true;
+        }
+        if (tag == "/size") {
+            if (sizes.size() > 1)
+                sizes.pop_back();
+            return true;
+        }
+        if (tag.substr(0, 6) == "color=") {
+            Color c;
+            if (!ParseHexColor(Unquote(tag.substr(6)), c))
+                return false;
+            // The label's own alpha (fades, canvas groups) still applies to tagged runs.
+            colors.push_back(c.WithAlpha(c.a * baseColor.a));
+            return true;
+        }
+        if (tag.substr(0, 5) == "size=") {
+            float s;
+            if (!ParseNumber(Unquote(tag.substr(5)), s))
+                return false;
+            sizes.push_back(s);
+            return true;
+        }
+        if (tag.substr(0, 6) == "sprite")
+            return EmitSprite(tag.substr(6));
+        return false;
+    }
+
+    // "<sprite=N>" or "<sprite index=N ...>": an inline sprite of the label's sheet.
+    bool EmitSprite(std::string_view rest) {
+        std::string_view value;
+        if (rest.substr(0, 1) == "=") {
+            value = rest.substr(1);
+        } else if (rest.substr(0, 7) == " index=") {
+            value = rest.substr(7);
+            std::size_t space = value.find(' ');
+            if (space != std::string_view::npos)
+                value = value.substr(0, space);
+        }
+        int index;
+        if (!ParseInt(Unquote(value), index))
+            return false;
+        RichTextElement e;
+        e.kind = RichTextElement::Kind::Sprite;
+        e.spriteIndex = index;
+        e.color = Color::White().WithAlpha(colors.back().a);
+        e.size = sizes.back();
+        out.push_back(e);
+        return true;
+    }
+};
+
+}  // namespace
+
+void ParseRichText(std::string_view text, const Color& baseColor, float baseSize,
+                   std::vector<RichTextElement>& out) {
+    out.clear();
+    // The tag stacks keep their storage from call to call: labels change text in play.
+    static thread_local std::vector<Color> colors;
+    static thread_local std::vector<float> sizes;
+    colors.assign(1, baseColor);
+    sizes.assign(1, baseSize);
+    RichTextParse parse{out, colors, sizes};
 
     std::size_t i = 0;
     while (i < text.size()) {
         std::size_t open = text.find('<', i);
         if (open == std::string_view::npos) {
-            emitLiteral(text.substr(i));
+            parse.EmitLiteral(text.substr(i));
             break;
         }
-        emitLiteral(text.substr(i, open - i));
+        parse.EmitLiteral(text.substr(i, open - i));
         std::size_t close = text.find('>', open + 1);
         std::size_t nextOpen = text.find('<', open + 1);
         if (close == std::string_view::npos ||
             (nextOpen != std::string_view::npos && nextOpen < close)) {
-            emitLiteral(text.substr(open, 1));
+            parse.EmitLiteral(text.substr(open, 1));
             i = open + 1;
             continue;
         }
-        std::string_view tag = text.substr(open + 1, close - open - 1);
-        bool handled = false;
-        if (tag == "/color") {
-            if (colors.size() > 1)
-                colors.pop_back();
-            handled = true;
-        } else if (tag == "/size") {
-            if (sizes.size() > 1)
-                sizes.pop_back();
-            handled = true;
-        } else if (tag.substr(0, 6) == "color=") {
-            Color c;
-            if (ParseHexColor(Unquote(tag.substr(6)), c)) {
-                // The label's own alpha (fades, canvas groups) still applies to tagged runs.
-                colors.push_back(c.WithAlpha(c.a * baseColor.a));
-                handled = true;
-            }
-        } else if (tag.substr(0, 5) == "size=") {
-            float s;
-            if (ParseNumber(Unquote(tag.substr(5)), s)) {
-                sizes.push_back(s);
-                handled = true;
-            }
-        } else if (tag.substr(0, 6) == "sprite") {
-            std::string_view rest = tag.substr(6);
-            std::string_view value;
-            if (rest.substr(0, 1) == "=") {
-                value = rest.substr(1);
-            } else if (rest.substr(0, 7) == " index=") {
-                value = rest.substr(7);
-                std::size_t space = value.find(' ');
-                if (space != std::string_view::npos)
-                    value = value.substr(0, space);
-            }
-            int index;
-            if (ParseInt(Unquote(value), index)) {
-                RichTextElement e;
-                e.kind = RichTextElement::Kind::Sprite;
-                e.spriteIndex = index;
-                e.color = Color::White().WithAlpha(colors.back().a);
-                e.size = sizes.back();
-                out.push_back(e);
-                handled = true;
-            }
-        }
-        if (!handled)
-            emitLiteral(text.substr(open, close - open + 1));
+        if (!parse.ApplyTag(text.substr(open + 1, close - open - 1), baseColor))
+            parse.EmitLiteral(text.substr(open, close - open + 1));
         i = close + 1;
     }
 }

@@ -1,6 +1,8 @@
 #include "engine/replay/SavedState.h"
 
 #include <bit>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,22 +34,30 @@ bool ReadSavedState(const std::filesystem::path& prefsFile, nlohmann::json& stat
     bool ok = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &select,
                                  nullptr) == SQLITE_OK;
     int rc = SQLITE_DONE;
+    // The rows the store itself loads (Prefs::LoadRows), so a replay starts from what the
+    // recorded run's game saw, hand-edited or damaged rows left out as it left them out.
     while (ok && (rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        const std::string key(keyText != nullptr ? keyText : "",
+                              static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
         const int type = sqlite3_column_int(select, 1);
-        if (key == nullptr)
-            continue;
-        if (type == kTypeInt) {
-            state[key] = {{"i", sqlite3_column_int(select, 2)}};
-        } else if (type == kTypeFloat) {
-            const float value = sqlite3_column_type(select, 2) == SQLITE_NULL
-                                    ? std::numeric_limits<float>::quiet_NaN()
-                                    : static_cast<float>(sqlite3_column_double(select, 2));
-            state[key] = {{"f", std::bit_cast<std::uint32_t>(value)}};
-        } else if (type == kTypeString) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_blob(select, 2));
-            const int size = sqlite3_column_bytes(select, 2);
-            state[key] = {{"s", std::string(text != nullptr ? text : "", size)}};
+        const int valueType = sqlite3_column_type(select, 2);
+        if (type == kTypeInt && valueType == SQLITE_INTEGER) {
+            const sqlite3_int64 value = sqlite3_column_int64(select, 2);
+            if (value >= INT_MIN && value <= INT_MAX)
+                state[key] = {{"i", static_cast<int>(value)}};
+        } else if (type == kTypeFloat && valueType == SQLITE_NULL) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            state[key] = {{"f", std::bit_cast<std::uint32_t>(nan)}};
+        } else if (type == kTypeFloat && valueType == SQLITE_FLOAT) {
+            const double value = sqlite3_column_double(select, 2);
+            if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX)
+                state[key] = {{"f", std::bit_cast<std::uint32_t>(static_cast<float>(value))}};
+        } else if (type == kTypeString && (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB)) {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 2));
+            state[key] = {
+                {"s", std::string(text != nullptr ? text : "",
+                                  static_cast<std::size_t>(sqlite3_column_bytes(select, 2)))}};
         }
     }
     if (!ok || rc != SQLITE_DONE) {

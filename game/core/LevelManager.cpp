@@ -1,7 +1,6 @@
 #include "game/core/LevelManager.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "engine/core/ContentError.h"
@@ -55,14 +54,14 @@ namespace {
 
 // A damaged store at the top of the range stays there instead of wrapping.
 int PlusOne(int value) {
-    return value == std::numeric_limits<int>::max() ? value : value + 1;
+    return std::min(value, LevelManager::kMaxCompletedLevels) + 1;
 }
 
 }  // namespace
 
 int LevelManager::CurrentLevelCount() const {
     return PlusOne(engine::PlayerPrefs::Current().GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0,
-                                                                std::numeric_limits<int>::max()));
+                                                                LevelManager::kMaxCompletedLevels));
 }
 
 int LevelManager::GetCorrectedIndex(int levelIndex) {
@@ -71,8 +70,8 @@ int LevelManager::GetCorrectedIndex(int levelIndex) {
         return levelIndex >= 1 && levelIndex <= count - 1 ? levelIndex : 0;
 
     // A damaged store must not send the scripted sequence below the list.
-    const int completed = engine::PlayerPrefs::Current().GetIntInRange(
-        PREFS_KEY_LEVEL_ID, 0, 0, std::numeric_limits<int>::max());
+    const int completed =
+        engine::PlayerPrefs::Current().GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0, kMaxCompletedLevels);
     if (completed <= count - 1)
         return completed;
     if (count < 2)
@@ -167,8 +166,8 @@ void LevelManager::RestartLevel() {
 void LevelManager::NextLevel() {
     SendComplete();
     engine::Prefs& prefs = engine::PlayerPrefs::Current();
-    prefs.SetInt(PREFS_KEY_LEVEL_ID, PlusOne(prefs.GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0,
-                                                                 std::numeric_limits<int>::max())));
+    const int completed = prefs.GetIntInRange(PREFS_KEY_LEVEL_ID, 0, 0, kMaxCompletedLevels);
+    prefs.SetInt(PREFS_KEY_LEVEL_ID, std::min(completed + 1, kMaxCompletedLevels));
     SelectLevel(CurrentLevelIndex + 1, true);
     ++localCounter;
 }

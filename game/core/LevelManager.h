@@ -26,6 +26,10 @@ class LevelManager final : public engine::Behaviour {
 public:
     static constexpr const char* PREFS_KEY_LEVEL_ID = "CurrentLevelCount";
     static constexpr const char* PREFS_KEY_LAST_INDEX = "LastLevelIndex";
+    // Completed levels are read within [0, kMaxCompletedLevels] and saturate there: no play
+    // reaches it, and the level number and what is counted from it stay far from the integer
+    // limit.
+    static constexpr int kMaxCompletedLevels = 1'000'000'000;
 
     LevelManager();
 

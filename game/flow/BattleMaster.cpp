@@ -40,13 +40,15 @@ void BattleMaster::CheckLinks() const {
         if (board == nullptr)
             throw engine::FieldProblem{
                 field, i == 0 ? "the player's board is missing" : "the board is missing"};
-        const float distance = glm::length(board->transform().position() - transform().position());
+        // In double: a float length of a far board would overflow to infinity.
+        const double distance = glm::length(glm::dvec3(board->transform().position()) -
+                                            glm::dvec3(transform().position()));
         if (!(distance <= kMaxBoardDistance)) {
             char text[96];
             std::snprintf(text, sizeof text,
                           "the board lies %.3g m from the battle; at most %.0f m keeps the "
                           "fighters within reach",
-                          static_cast<double>(distance), static_cast<double>(kMaxBoardDistance));
+                          distance, static_cast<double>(kMaxBoardDistance));
             throw engine::FieldProblem{field, text};
         }
         std::vector<CharacterSpawner*> spawners;

@@ -94,6 +94,8 @@ TEST_F(ReplayRun, AReplayThatPlaysDifferentlySaysSo) {
     EXPECT_EQ(replay.status, 1) << replay.output;
     EXPECT_NE(replay.output.find("played differently from the recorded run"), std::string::npos)
         << replay.output;
+    EXPECT_NE(replay.output.find("the scripted player's presses differed"), std::string::npos)
+        << replay.output;
 }
 
 struct Refusal {

@@ -210,4 +210,19 @@ TEST_F(AppExitStatus, ASaveThatFailsEndsTheRunWithOneAndKeepsWhatWasSaved) {
     EXPECT_TRUE(saved->HasKey("MoneyCount")) << "the saves before the failure are kept";
 }
 
+// A hand-edited level count at the integer limit plays (the sanitizer build aborts on an
+// overflow): it reads as the highest count the game keeps.
+TEST_F(AppExitStatus, ALevelCountAtTheIntegerLimitPlaysWithoutOverflow) {
+    {
+        std::string error;
+        auto prefs = engine::Prefs::Open(dir, &error);
+        ASSERT_NE(prefs, nullptr) << error;
+        prefs->SetInt("CurrentLevelCount", 2147483646);
+    }
+    RunResult r = RunApp("--headless --autoplay --seconds 30 --data-dir '" + dir.string() + "'");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level 1000000001 reached"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -203,21 +203,22 @@ bool Write(const std::filesystem::path& file, const Buffer& b) {
     return written == static_cast<sf_count_t>(b.size());
 }
 
-}  // namespace
+// Every sound by its file name, each normalised as it is added.
+struct Sound {
+    std::string name;
+    Buffer buffer;
+};
 
-int main(int argc, char** argv) {
-    std::filesystem::path out;
-    if (!tools::OutputDirectory(argc, argv, out))
-        return 2;
-    struct Sound {
-        std::string name;
-        Buffer buffer;
-    };
-    std::vector<Sound> sounds;
-    auto add = [&](const std::string& name, Buffer b) {
+class SoundList {
+public:
+    void operator()(const std::string& name, Buffer b) {
         Normalize(b, 0.85f);
         sounds.push_back({name, std::move(b)});
-    };
+    }
+    std::vector<Sound> sounds;
+};
+
+void AddHits(SoundList& add) {
     // Hits: a thud with a slap of noise, four takes of different weight.
     const struct {
         float seconds, f0, f1, noise, lowpass, decay;
@@ -232,6 +233,10 @@ int main(int argc, char** argv) {
         Tone(b, 0, h.seconds * 0.8f, h.f0, h.f1, 0.8f, 0.002f, h.decay * 1.3f);
         add("hit" + std::to_string(take++) + ".wav", b);
     }
+}
+
+// Coins, buttons and the merge.
+void AddInterfaceSounds(SoundList& add) {
     {
         Buffer b = Silence(0.35f);
         Tone(b, 0, 0.1f, Note(15), Note(15), 0.5f, 0.003f, 0.08f);
@@ -263,6 +268,9 @@ int main(int argc, char** argv) {
         NoiseBurst(b, 0, 0.3f, 0.15f, 0.1f, 0.5f);
         add("merge.wav", b);
     }
+}
+
+void AddShots(SoundList& add) {
     // Shots, two takes each: a rock heaved past (low whoosh), a bow's string released (twang
     // and a thin hiss of the arrow), a spear hurled (long, heavy whoosh),
     // a hand cannon fired (a dull boom, a burst of noise and the ball's rush).
@@ -288,11 +296,18 @@ int main(int argc, char** argv) {
         Whoosh(cannon, 0.04f, 0.4f, 0.35f, 0.04f, 0.1f, 0.3f, 601u + i);
         add(i == 0 ? "cannon_shot1.wav" : "cannon_shot2.wav", cannon);
     }
+}
+
+// A fighter falling off the stage.
+void AddFall(SoundList& add) {
     {
         Buffer b;
         Scream(b, 1.1f, 620.0f, 240.0f, 501u);
         add("fall.wav", b);
     }
+}
+
+void AddBattleEnds(SoundList& add) {
     // The end of a battle: a short sting, then a longer phrase over it (the second starts
     // halfway through the first). Bb major for the win, D minor for the loss.
     {
@@ -339,6 +354,9 @@ int main(int argc, char** argv) {
         for (int k : {-19, -16, -12}) Horn(b, 2.0f, 0.7f, Note(k), 0.07f, 0.3f);
         add("fail_phrase.wav", b);
     }
+}
+
+void AddCaptureEnds(SoundList& add) {
     // Capture mode: longer, bigger first sounds for recorded footage.
     {
         Buffer b = Silence(1.8f);
@@ -360,7 +378,22 @@ int main(int argc, char** argv) {
         }
         add("fail_creative.wav", b);
     }
-    for (const Sound& s : sounds) {
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out;
+    if (!tools::OutputDirectory(argc, argv, out))
+        return 2;
+    SoundList add;
+    AddHits(add);
+    AddInterfaceSounds(add);
+    AddShots(add);
+    AddFall(add);
+    AddBattleEnds(add);
+    AddCaptureEnds(add);
+    for (const Sound& s : add.sounds) {
         if (!Write(out / s.name, s.buffer)) {
             std::fprintf(stderr, "cannot write %s\n", (out / s.name).string().c_str());
             return 1;

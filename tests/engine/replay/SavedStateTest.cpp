@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "engine/platform/Prefs.h"
 
 namespace {
@@ -57,6 +59,30 @@ TEST_F(SavedStateTest, NoStoreIsAnEmptyStateAndAMalformedOneIsRefused) {
     auto prefs = engine::Prefs::OpenInMemory();
     EXPECT_FALSE(engine::RestoreSavedState(*prefs, {{"MoneyCount", {{"x", 1}}}}, error));
     EXPECT_NE(error.find("'MoneyCount'"), std::string::npos) << error;
+}
+
+TEST_F(SavedStateTest, RowsTheStoreWouldNotLoadAreLeftOutAsItLeavesThemOut) {
+    std::string error;
+    fs::path file;
+    {
+        auto prefs = engine::Prefs::Open(dir / "a", &error);
+        ASSERT_TRUE(prefs) << error;
+        prefs->SetInt("MoneyCount", 5);
+        ASSERT_TRUE(prefs->Commit());
+        file = prefs->FilePath();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // A hand edit: an int that is text, and one too large for an int.
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs(key, type, value) VALUES('Text', 1, 'x'), "
+                           "('Huge', 1, 99999999999)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    nlohmann::json state;
+    ASSERT_TRUE(engine::ReadSavedState(file, state, error)) << error;
+    EXPECT_EQ(state, (nlohmann::json{{"MoneyCount", {{"i", 5}}}}));
 }
 
 }  // namespace

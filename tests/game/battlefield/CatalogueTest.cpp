@@ -51,7 +51,8 @@ TEST_F(CatalogueTest, WorthGrowsWithEveryCompletedLevel) {
                  {4, 30},
                  // A store at the top of the range saturates instead of overflowing.
                  {std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()},
-                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}};
+                 {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+                 {LevelManager::kMaxCompletedLevels, std::numeric_limits<int>::max()}};
     for (const Case& c : cases) {
         prefs().SetInt(LevelManager::PREFS_KEY_LEVEL_ID, c.completed);
         EXPECT_EQ(catalogue->GetMoneyForCharacter("archer"), c.worth)
