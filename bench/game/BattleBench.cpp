@@ -26,6 +26,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/BulletBlocks.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/Prefs.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
 #include "game/core/GameData.h"
@@ -166,6 +168,9 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
 void BM_Battle20v20(benchmark::State& state) {
     const char* env = std::getenv("BATTLE_BENCH_SECONDS");
     const float cap = env ? std::max(10.0f, static_cast<float>(std::atof(env))) : 90.0f;
+    // As the game runs: a save store from the start (the first win of the run writes to it).
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    engine::PlayerPrefs::SetCurrent(prefs.get());
     for (auto _ : state) {
         engine::World world(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
         world.GetSystem<StepClockStart>();
@@ -206,6 +211,8 @@ void BM_Battle20v20(benchmark::State& state) {
         state.counters["stand_frame_us"] = measured.standing.FrameMicrosPerStep();
         state.counters["cold_x_realtime"] = first.whole.RealTimeFactor();
         state.counters["cold_allocs_per_frame"] = first.whole.AllocationsPerFrame();
+        state.counters["cold_winner"] = first.winner;
+        state.counters["cold_battle_s"] = first.whole.game;
         // The goal: once the pools are warm, a battle frame allocates nothing.
         if (measured.whole.allocations == 0) {
             state.SetLabel("warm battle allocation-free");
@@ -217,6 +224,7 @@ void BM_Battle20v20(benchmark::State& state) {
             state.SetLabel(failure);
         }
     }
+    engine::PlayerPrefs::SetCurrent(nullptr);
 }
 BENCHMARK(BM_Battle20v20)->Iterations(1)->Unit(benchmark::kMillisecond);
 
