@@ -139,7 +139,10 @@ bool ParseByStrto(std::string_view text, T& out) {
         value = std::strtof(copy.c_str(), &end);
     else
         value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || errno == ERANGE)
+    if (end != copy.c_str() + copy.size())
+        return false;
+    // glibc flags a subnormal result as a range error although it is the exact nearest value.
+    if (errno == ERANGE && (value == T(0) || !std::isfinite(value)))
         return false;
     out = value;
     return true;
