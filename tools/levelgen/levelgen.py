@@ -309,9 +309,9 @@ def arena_ravine():
         ground_slab("North", gap1, 100, "materials/ground_autumn.json"),
         {"name": "Ravine", "layer": "Ground", "children": [
             box("Bottom", (0, floor_y - 0.25, 1.0), (40, 0.5, gap1 - gap0 + 0.2), color="#2f2a24"),
-            box("Water", (0, floor_y + 0.6, 1.0), (40, 0.05, gap1 - gap0), color="#2b6cb0", collider=False, shadows=False),
-            box("SouthCliff", (0, floor_y / 2, gap0 - 0.1), (40, -floor_y, 0.2), material="materials/rock.json"),
-            box("NorthCliff", (0, floor_y / 2, gap1 + 0.1), (40, -floor_y, 0.2), material="materials/rock.json"),
+            box("Water", (0, floor_y + 1.3, 1.0), (40, 0.05, gap1 - gap0), color="#3a86c8", collider=False, shadows=False),
+            box("SouthCliff", (0, floor_y / 2, gap0 - 0.1), (40, -floor_y, 0.2), color="#3b2f25"),
+            box("NorthCliff", (0, floor_y / 2, gap1 + 0.1), (40, -floor_y, 0.2), color="#3b2f25"),
             box("SouthLip", (0, -0.02, gap0 - 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
             box("NorthLip", (0, -0.02, gap1 + 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
         ]},
@@ -596,8 +596,8 @@ def first_try_target(n):
     if LEVELS[n - 1]["style"] == "boss":
         return 0.5
     if SAW[(n - 1) % 10] < 0.7:
-        return 0.9
-    return 0.72
+        return 0.85
+    return 0.7
 
 
 def load_calibration():
@@ -614,7 +614,7 @@ def calibrate(csv_path):
         if n > len(LEVELS) or n <= 2 or int(row["runs_reached"]) == 0:
             continue
         rate = float(row["first_try_win_rate"])
-        step = 1 + 0.9 * (rate - first_try_target(n))
+        step = 1 + 0.5 * (rate - first_try_target(n))
         factors[n] = round(min(3.0, max(0.3, factors.get(n, 1.0) * min(1.5, max(0.67, step)))), 3)
     with open(CALIBRATION, "w") as f:
         json.dump({str(k): factors[k] for k in sorted(factors)}, f, indent=1)
