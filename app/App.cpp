@@ -25,10 +25,10 @@
 #include "engine/platform/QuietStderr.h"
 #include "engine/render/OffscreenStart.h"
 #include "engine/render/Renderer.h"
-#include "game/core/BattleSpeedSettings.h"
 #include "game/core/LevelManager.h"
-#include "game/core/SoundHolder.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/BattleSpeedSettings.h"
+#include "game/settings/SoundSettings.h"
+#include "game/soundbank/SoundHolder.h"
 #include "game/tools/Autoplayer.h"
 
 namespace ragmerge {

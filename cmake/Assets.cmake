@@ -23,10 +23,16 @@ add_custom_target(ragmerge_assets
   COMMENT "Drawing sprites and synthesising sounds into content/"
   VERBATIM)
 
-# The balance tool: simulated play of the whole level list, reported per level.
+# The balance tool: simulated play of the whole level list, reported per level. Its code lives
+# in a library of its own so the shipped game carries none of it; the tests link it too.
+file(GLOB BALANCE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/balance/*.cpp)
+list(REMOVE_ITEM BALANCE_SOURCES ${CMAKE_SOURCE_DIR}/tools/balance/BalanceMain.cpp)
+add_library(ragmerge_balance_lib STATIC ${BALANCE_SOURCES})
+target_link_libraries(ragmerge_balance_lib PUBLIC ragmerge_libs PRIVATE project_warnings)
 add_executable(ragmerge_balance ${CMAKE_SOURCE_DIR}/tools/balance/BalanceMain.cpp)
-target_link_libraries(ragmerge_balance PRIVATE ragmerge_libs project_warnings)
+target_link_libraries(ragmerge_balance PRIVATE ragmerge_balance_lib project_warnings)
 set_target_properties(ragmerge_balance PROPERTIES OUTPUT_NAME ragmerge-balance)
+target_link_libraries(ragmerge_tests PRIVATE ragmerge_balance_lib)
 
 # Checks the saved state a killed game left behind (scripts/crash-kill.sh).
 add_executable(ragmerge_savecheck ${CMAKE_SOURCE_DIR}/tools/savecheck/SaveCheck.cpp)

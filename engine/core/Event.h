@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -19,10 +20,74 @@ struct EventConnection {
     explicit operator bool() const { return id != 0; }
 };
 
+namespace detail {
+// What a scoped connection knows of its event: where it is while it lives (null once it is
+// gone) and how to end one subscription of it.
+struct EventLife {
+    void* event = nullptr;
+    bool (*remove)(void* event, std::uint64_t id) = nullptr;
+};
+}  // namespace detail
+
+// An owner-held subscription that ends itself: when the handle goes (or is assigned over, or
+// Disconnect is called) the subscription is removed from its event. Move-only. Safe in either
+// order: an event that dies first leaves its handles with nothing to do.
+class [[nodiscard]] ScopedConnection {
+public:
+    ScopedConnection() = default;
+    ScopedConnection(std::weak_ptr<detail::EventLife> life, EventConnection connection)
+        : life_(std::move(life)), connection_(connection) {}
+    ScopedConnection(const ScopedConnection&) = delete;
+    ScopedConnection& operator=(const ScopedConnection&) = delete;
+    ScopedConnection(ScopedConnection&& other) noexcept
+        : life_(std::move(other.life_)), connection_(std::exchange(other.connection_, {})) {}
+    ScopedConnection& operator=(ScopedConnection&& other) noexcept {
+        if (this != &other) {
+            Disconnect();
+            life_ = std::move(other.life_);
+            connection_ = std::exchange(other.connection_, {});
+        }
+        return *this;
+    }
+    ~ScopedConnection() { Disconnect(); }
+
+    // Ends the subscription now; nothing when it has ended already or its event is gone.
+    void Disconnect() {
+        if (const auto life = life_.lock(); life && life->event != nullptr && connection_)
+            life->remove(life->event, connection_.id);
+        life_.reset();
+        connection_ = {};
+    }
+    // Whether the subscription still stands: not disconnected, and its event alive.
+    bool connected() const {
+        const auto life = life_.lock();
+        return life && life->event != nullptr && connection_;
+    }
+
+private:
+    std::weak_ptr<detail::EventLife> life_;
+    EventConnection connection_;
+};
+
+// Several scoped connections ended together, e.g. one per partner subscribed to.
+class ScopedConnections {
+public:
+    ScopedConnections& operator+=(ScopedConnection connection) {
+        connections_.push_back(std::move(connection));
+        return *this;
+    }
+    void DisconnectAll() { connections_.clear(); }
+    bool empty() const { return connections_.empty(); }
+
+private:
+    std::vector<ScopedConnection> connections_;
+};
+
 // Typed multicast event. Subscribers run synchronously in subscription order, each with its own
 // copy of the arguments. Raising works on the list as it was when the raise began: subscribing
 // or unsubscribing inside a handler affects the next raise. A subscriber whose owner object has
 // been destroyed is skipped. Removal by identity (object and member) takes the last match first.
+// Connect subscribes like Add and hands back a ScopedConnection that ends the subscription.
 template <class... Args>
 class Event {
 public:
@@ -30,6 +95,18 @@ public:
     // Copying an object never copies who listens to it.
     Event(const Event&) {}
     Event& operator=(const Event&) { return *this; }
+    ~Event() {
+        if (life_)
+            life_->event = nullptr;
+    }
+
+    template <class C>
+    ScopedConnection Connect(C* self, void (C::*member)(Args...)) {
+        return Scoped(Add(self, member));
+    }
+    ScopedConnection Connect(std::function<void(Args...)> fn, const Object* owner = nullptr) {
+        return Scoped(Add(std::move(fn), owner));
+    }
 
     template <class C>
     EventConnection Add(C* self, void (C::*member)(Args...)) {
@@ -159,6 +236,17 @@ private:
 
     static bool OwnerAlive(const Entry& e) { return !e.owner || e.owner->object != nullptr; }
 
+    ScopedConnection Scoped(EventConnection connection) {
+        if (!life_) {
+            life_ = std::make_shared<detail::EventLife>();
+            life_->event = this;
+            life_->remove = [](void* event, std::uint64_t id) {
+                return static_cast<Event*>(event)->Remove(EventConnection{id});
+            };
+        }
+        return ScopedConnection(life_, connection);
+    }
+
     EventConnection Push(Entry&& entry) {
         entry.id = ++nextId_;
         entries_.push_back(std::move(entry));
@@ -184,6 +272,8 @@ private:
     std::uint64_t removals_ = 0;
     int raising_ = 0;
     bool needsCompaction_ = false;
+    // Made by the first Connect: events nobody connects to stay without it.
+    std::shared_ptr<detail::EventLife> life_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +53,10 @@ public:
     void SetTeam(TeamEnum value) { team = value; }
     int CharactersCount() const { return static_cast<int>(characters.size()); }
     int CellCount() const { return static_cast<int>(cells.size()); }
+    // The cells the grid will have once built, from the authored size.
+    int AuthoredCellCount() const {
+        return std::clamp(gridSize.x, 0, kMaxGridSide) * std::clamp(gridSize.y, 0, kMaxGridSide);
+    }
 
     // Builds the grid, then stands the markers' fighters on their nearest free cells.
     void Prepare();

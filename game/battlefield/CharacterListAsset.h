@@ -26,6 +26,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     int GetMoneyForCharacter(const std::string& specifier) const;
+    // Whether a fighter of this kind can be made from its specifier.
+    bool HasKind(const std::string& specifier) const { return Find(specifier) != nullptr; }
     bool TrySpawnWithSpecifier(Character*& character, const std::string& specifier,
                                const glm::vec3& position, const glm::quat& rotation) const;
 

@@ -17,19 +17,10 @@ void AIController::Fields(engine::FieldVisitor& v) {
 void AIController::Awake() {
     character = GetComponent<::Character>();
     ::Health* h = character && character->Health() ? character->Health() : GetComponent<::Health>();
-    health_ = h;
     if (h == nullptr)
         return;
-    h->OnDeath.Add(this, &AIController::OnHealthDeath);
-    h->OnHurt.Add(this, &AIController::OnHealthHurt);
-}
-
-void AIController::OnDestroy() {
-    if (::Health* h = health_.Get()) {
-        h->OnDeath.Remove(this, &AIController::OnHealthDeath);
-        h->OnHurt.Remove(this, &AIController::OnHealthHurt);
-    }
-    health_.Reset();
+    healthEvents_ += h->OnDeath.Connect(this, &AIController::OnHealthDeath);
+    healthEvents_ += h->OnHurt.Connect(this, &AIController::OnHealthHurt);
 }
 
 // The target reference stays; it is not used until SetTarget is called again.

@@ -37,7 +37,6 @@ public:
     void SetTarget(::Character* newTarget);
 
     void Awake() override;
-    void OnDestroy() override;
     void OnDisable() override;
     void LateUpdate() override;
 
@@ -46,5 +45,5 @@ private:
     void OnHealthHurt(DamageStruct ds);
     static bool IsTrackable(const ::Character& fighter);
 
-    engine::Ref<::Health> health_;
+    engine::ScopedConnections healthEvents_;
 };

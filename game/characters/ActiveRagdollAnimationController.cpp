@@ -9,12 +9,8 @@ void ActiveRagdollAnimationController::Awake() {
     animator = GetComponentInParent<ActiveRagdollAnimator>();
     weapon = GetComponentInParent<::WeaponHolder>();
     if (weapon)
-        weapon->OnInitShoot.Add(this, &ActiveRagdollAnimationController::OnInitShoot);
-}
-
-void ActiveRagdollAnimationController::OnDestroy() {
-    if (weapon)
-        weapon->OnInitShoot.Remove(this, &ActiveRagdollAnimationController::OnInitShoot);
+        initShoot_ =
+            weapon->OnInitShoot.Connect(this, &ActiveRagdollAnimationController::OnInitShoot);
 }
 
 void ActiveRagdollAnimationController::Play(const std::string& animation) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 
 #include "engine/core/Ref.h"
@@ -20,8 +22,8 @@ public:
     void Play(const std::string& animation) override;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
+    engine::ScopedConnection initShoot_;
     void OnInitShoot();
 };

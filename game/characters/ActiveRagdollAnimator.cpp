@@ -34,8 +34,8 @@ void ActiveRagdollAnimator::Awake() {
     ragdoll = GetComponentInParent<::ActiveRagdoll>();
     health = GetComponentInParent<::Health>();
     if (health) {
-        health->OnDeath.Add(this, &ActiveRagdollAnimator::OnDeath);
-        health->OnResurrect.Add(this, &ActiveRagdollAnimator::OnResurrect);
+        healthEvents_ += health->OnDeath.Connect(this, &ActiveRagdollAnimator::OnDeath);
+        healthEvents_ += health->OnResurrect.Connect(this, &ActiveRagdollAnimator::OnResurrect);
     }
     animationMap.clear();
     // Content gives distinct names; on a clash the first entry keeps the name.
@@ -44,13 +44,6 @@ void ActiveRagdollAnimator::Awake() {
     start =
         animations.empty() ? engine::Ref<ActiveRagdollAnimationAsset>() : animations[0].animation;
     ResetToStart();
-}
-
-void ActiveRagdollAnimator::OnDestroy() {
-    if (health) {
-        health->OnDeath.Remove(this, &ActiveRagdollAnimator::OnDeath);
-        health->OnResurrect.Remove(this, &ActiveRagdollAnimator::OnResurrect);
-    }
 }
 
 void ActiveRagdollAnimator::Play(const std::string& animationName) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,9 +47,9 @@ public:
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
+    engine::ScopedConnections healthEvents_;
     void ApplyKeyframe(const ActiveRagdollAnimationKeyframe& keyframe);
     void ResetToStart();
     void OnDeath(DamageStruct ds);

@@ -92,20 +92,11 @@ void ActiveRagdollCharacter::Awake() {
 }
 
 void ActiveRagdollCharacter::Start() {
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelPreLoad.Add(this, &ActiveRagdollCharacter::OnLevelPreLoad);
-        levelSubscribed_ = true;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelPreLoad_ =
+            levels->OnLevelPreLoad.Connect(this, &ActiveRagdollCharacter::OnLevelPreLoad);
     if (activeRagdoll)
         targetPosition = activeRagdoll->GetTargetPosition();
-}
-
-void ActiveRagdollCharacter::OnDestroy() {
-    if (!levelSubscribed_)
-        return;
-    if (LevelManager* levels = LevelManager::Default())
-        levels->OnLevelPreLoad.Remove(this, &ActiveRagdollCharacter::OnLevelPreLoad);
-    levelSubscribed_ = false;
 }
 
 void ActiveRagdollCharacter::OnLevelPreLoad() {

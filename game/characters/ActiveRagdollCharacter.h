@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/characters/Character.h"
 
@@ -34,12 +35,11 @@ public:
     // Replace the base steps: nothing of Character's creation or destruction runs.
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 protected:
     // Returns the fighter to the pool, unless it is already parked there (inactive).
     virtual void OnLevelPreLoad();
 
 private:
-    bool levelSubscribed_ = false;
+    engine::ScopedConnection levelPreLoad_;
 };

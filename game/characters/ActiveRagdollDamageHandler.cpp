@@ -23,18 +23,15 @@ void ActiveRagdollDamageHandler::Awake() {
     activeRagdoll = GetComponent<::ActiveRagdoll>();
     health = GetComponent<::Health>();
     if (health) {
-        health->OnHurt.Add(this, &ActiveRagdollDamageHandler::OnHurt);
-        health->OnDeath.Add(this, &ActiveRagdollDamageHandler::OnDeath);
-        health->OnResurrect.Add(this, &ActiveRagdollDamageHandler::OnResurrect);
+        healthEvents_ += health->OnHurt.Connect(this, &ActiveRagdollDamageHandler::OnHurt);
+        healthEvents_ += health->OnDeath.Connect(this, &ActiveRagdollDamageHandler::OnDeath);
+        healthEvents_ +=
+            health->OnResurrect.Connect(this, &ActiveRagdollDamageHandler::OnResurrect);
     }
 }
 
 void ActiveRagdollDamageHandler::OnDestroy() {
-    if (health) {
-        health->OnHurt.Remove(this, &ActiveRagdollDamageHandler::OnHurt);
-        health->OnDeath.Remove(this, &ActiveRagdollDamageHandler::OnDeath);
-        health->OnResurrect.Remove(this, &ActiveRagdollDamageHandler::OnResurrect);
-    }
+    healthEvents_.DisconnectAll();
     ResetScales();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
@@ -45,6 +47,7 @@ public:
     void OnDestroy() override;
 
 private:
+    engine::ScopedConnections healthEvents_;
     void RebalanceProcess();
     void OnHurt(DamageStruct ds);
     void OnDeath(DamageStruct ds);

@@ -66,18 +66,8 @@ void Character::Push() {
 }
 
 void Character::Awake() {
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelPreLoad.Add(this, &Character::OnLevelPreLoadBase);
-        levelSubscribed_ = true;
-    }
-}
-
-void Character::OnDestroy() {
-    if (!levelSubscribed_)
-        return;
     if (LevelManager* levels = LevelManager::Default())
-        levels->OnLevelPreLoad.Remove(this, &Character::OnLevelPreLoadBase);
-    levelSubscribed_ = false;
+        levelPreLoad_ = levels->OnLevelPreLoad.Connect(this, &Character::OnLevelPreLoadBase);
 }
 
 void Character::OnLevelPreLoadBase() {

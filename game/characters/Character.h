@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -56,14 +57,13 @@ public:
     void Pop() override {}
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnLevelPreLoadBase();
 
     mutable std::string poolTag_;
     mutable std::string poolTagSpecifier_;
-    bool levelSubscribed_ = false;
+    engine::ScopedConnection levelPreLoad_;
 };
 
 RAGMERGE_REF_TARGET_DECLARE(Character)

@@ -19,19 +19,12 @@ void CharacterHealthBar::Fields(engine::FieldVisitor& v) {
 
 void CharacterHealthBar::Awake() {
     if (health) {
-        health->OnDeath.Add(this, &CharacterHealthBar::OnDeath);
-        health->OnHurt.Add(this, &CharacterHealthBar::OnHurt);
+        healthEvents_ += health->OnDeath.Connect(this, &CharacterHealthBar::OnDeath);
+        healthEvents_ += health->OnHurt.Connect(this, &CharacterHealthBar::OnHurt);
     }
     if (bar) {
         const glm::vec2 size = bar->DrawnSize();
         healthBarSize = glm::vec3(size.x, size.y, 0.0f);
-    }
-}
-
-void CharacterHealthBar::OnDestroy() {
-    if (health) {
-        health->OnDeath.Remove(this, &CharacterHealthBar::OnDeath);
-        health->OnHurt.Remove(this, &CharacterHealthBar::OnHurt);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -30,9 +32,9 @@ public:
     void Awake() override;
     void OnEnable() override;
     void LateUpdate() override;
-    void OnDestroy() override;
 
 private:
+    engine::ScopedConnections healthEvents_;
     void Follow();
     void SetVisible(bool visible);
     void UpdateFill();

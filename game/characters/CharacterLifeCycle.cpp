@@ -16,14 +16,8 @@ void CharacterLifeCycle::Awake() {
     character = GetComponent<::Character>();
     ::Health* health =
         character && character->Health() ? character->Health() : GetComponent<::Health>();
-    health_ = health;
     if (health != nullptr)
-        health->OnDeath.Add(this, &CharacterLifeCycle::OnDeath);
-}
-
-void CharacterLifeCycle::OnDestroy() {
-    if (health_)
-        health_->OnDeath.Remove(this, &CharacterLifeCycle::OnDeath);
+        death_ = health->OnDeath.Connect(this, &CharacterLifeCycle::OnDeath);
 }
 
 void CharacterLifeCycle::OnDeath(DamageStruct ds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
 
@@ -22,10 +23,9 @@ public:
     void Awake() override;
     void LateUpdate() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void OnDeath(DamageStruct ds);
 
-    engine::Ref<::Health> health_;
+    engine::ScopedConnection death_;
 };

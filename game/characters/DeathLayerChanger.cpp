@@ -14,12 +14,7 @@ void DeathLayerChanger::Awake() {
     health = GetComponent<::Health>();
     initLayer = gameObject().layer();
     if (health)
-        health->OnDeath.Add(this, &DeathLayerChanger::OnDeath);
-}
-
-void DeathLayerChanger::OnDestroy() {
-    if (health)
-        health->OnDeath.Remove(this, &DeathLayerChanger::OnDeath);
+        death_ = health->OnDeath.Connect(this, &DeathLayerChanger::OnDeath);
 }
 
 void DeathLayerChanger::OnDeath(DamageStruct ds) {

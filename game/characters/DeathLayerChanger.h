@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
@@ -19,9 +21,9 @@ public:
 
     void Awake() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
+    engine::ScopedConnection death_;
     void OnDeath(DamageStruct ds);
     // This object first, then each child's subtree in order.
     static void SetLayerRecursive(engine::GameObject& object, int layer);

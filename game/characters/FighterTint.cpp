@@ -30,15 +30,8 @@ void FighterTint::Fields(engine::FieldVisitor& v) {
 
 void FighterTint::Awake() {
     if (health) {
-        health->OnHurt.Add(this, &FighterTint::OnHit);
-        health->OnDeath.Add(this, &FighterTint::OnHit);
-    }
-}
-
-void FighterTint::OnDestroy() {
-    if (health) {
-        health->OnHurt.Remove(this, &FighterTint::OnHit);
-        health->OnDeath.Remove(this, &FighterTint::OnHit);
+        healthEvents_ += health->OnHurt.Connect(this, &FighterTint::OnHit);
+        healthEvents_ += health->OnDeath.Connect(this, &FighterTint::OnHit);
     }
 }
 

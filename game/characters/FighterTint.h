@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,7 +24,6 @@ class FighterTint final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
     void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
@@ -47,6 +48,7 @@ public:
     engine::Color enemyBarColor{0.898f, 0.282f, 0.302f, 1.0f};
 
 private:
+    engine::ScopedConnections healthEvents_;
     void Apply(TeamEnum team);
     void OnHit(DamageStruct ds);
     void PaintBody(const engine::Color& color);

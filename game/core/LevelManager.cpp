@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Skybox.h"
+#include "game/core/ILevelBoard.h"
 
 RAGMERGE_REGISTER_COMPONENT(LevelManager)
 
@@ -80,27 +81,51 @@ int LevelManager::GetCorrectedIndex(int levelIndex) {
     return PickRandomIndex(count);
 }
 
+int LevelManager::PlayerBoardCells(int index) const {
+    if (index < 0 || index >= static_cast<int>(Levels.size()) || !Levels[index].LevelTemplate)
+        return 0;
+    const ILevelBoard* board = Levels[index].LevelTemplate->GetComponent<ILevelBoard>();
+    return board != nullptr ? board->PlayerBoardCells() : 0;
+}
+
+int LevelManager::LargestBoardPlayed() const {
+    const int count = static_cast<int>(Levels.size());
+    const int completed = engine::PlayerPrefs::Current().GetIntInRange(
+        PREFS_KEY_LEVEL_ID, 0, 0, std::numeric_limits<int>::max());
+    int largest = PlayerBoardCells(CurrentLevelIndex);
+    for (int i = 0; i < std::min(completed + 1, count); ++i)
+        largest = std::max(largest, PlayerBoardCells(i));
+    return largest;
+}
+
 // Once the scripted sequence is used up: a uniform pick among the entries from startRandomFrom
-// on that can be placed and are not the level just played. Exactly one draw, so the pick always
-// ends. When the content leaves no such entry (the range holds only the current level, or only
-// empty entries) the current level is played again rather than looping for ever or leaving
-// the list.
+// on that can be placed, are not the level just played and whose player board is no smaller
+// than the largest the player has had, so a grown party never has to wait for cells. Exactly
+// one draw, so the pick always ends. When that range holds no such entry, the current level is
+// played again rather than looping for ever or leaving the list; should its board be smaller
+// (content that puts the largest boards before the range), the pick widens to the whole list.
 int LevelManager::PickRandomIndex(int count) {
-    const int from = std::clamp(startRandomFrom, 0, count - 1);
-    int candidates = 0;
-    for (int i = from; i < count; ++i)
-        if (i != CurrentLevelIndex && Levels[i].LevelTemplate)
-            ++candidates;
-    if (candidates == 0)
-        return std::clamp(CurrentLevelIndex, 0, count - 1);
-    int pick = world().random().Range(0, candidates);
-    for (int i = from; i < count; ++i) {
-        if (i == CurrentLevelIndex || !Levels[i].LevelTemplate)
-            continue;
-        if (pick-- == 0)
-            return i;
-    }
-    return from;
+    const int largest = LargestBoardPlayed();
+    auto pickFrom = [&](int from) {
+        auto fits = [&](int i) {
+            return i != CurrentLevelIndex && Levels[i].LevelTemplate &&
+                   PlayerBoardCells(i) >= largest;
+        };
+        int candidates = 0;
+        for (int i = from; i < count; ++i) candidates += fits(i) ? 1 : 0;
+        if (candidates == 0)
+            return -1;
+        int pick = world().random().Range(0, candidates);
+        for (int i = from; i < count; ++i)
+            if (fits(i) && pick-- == 0)
+                return i;
+        return -1;
+    };
+    const int current = std::clamp(CurrentLevelIndex, 0, count - 1);
+    int index = pickFrom(std::clamp(startRandomFrom, 0, count - 1));
+    if (index < 0 && PlayerBoardCells(current) < largest)
+        index = pickFrom(0);
+    return index >= 0 ? index : current;
 }
 
 void LevelManager::SelectLevel(int levelIndex, bool indexCheck) {

@@ -56,6 +56,11 @@ public:
 
     // The index that a request for levelIndex actually places (see the .cpp for the rule).
     int GetCorrectedIndex(int levelIndex);
+    // Cells of the player's board of list entry `index` (0 when its template does not say).
+    int PlayerBoardCells(int index) const;
+    // The largest player board of the entries the player has played: the list is played in
+    // order, so these are the entries up to the stored completed count and the current one.
+    int LargestBoardPlayed() const;
 
     bool editorMode = false;
     int startRandomFrom = 0;

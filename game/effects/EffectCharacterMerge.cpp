@@ -21,12 +21,8 @@ void EffectCharacterMerge::Fields(engine::FieldVisitor& v) {
 void EffectCharacterMerge::Awake() {
     battleMover = GetComponent<BattleMover>();
     if (battleMover)
-        battleMover->OnMergeComplete.Add(this, &EffectCharacterMerge::OnCharacterMerge);
-}
-
-void EffectCharacterMerge::OnDestroy() {
-    if (battleMover)
-        battleMover->OnMergeComplete.Remove(this, &EffectCharacterMerge::OnCharacterMerge);
+        merged_ =
+            battleMover->OnMergeComplete.Connect(this, &EffectCharacterMerge::OnCharacterMerge);
 }
 
 void EffectCharacterMerge::OnCharacterMerge(Character* character, BattlefieldCell*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
@@ -21,6 +23,8 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
     void OnCharacterMerge(Character* character, BattlefieldCell* cell);
+
+private:
+    engine::ScopedConnection merged_;
 };

@@ -20,12 +20,7 @@ void EffectCharacterSpawn::Fields(engine::FieldVisitor& v) {
 void EffectCharacterSpawn::Awake() {
     area = GetComponent<BattlefieldArea>();
     if (area)
-        area->OnSpawn.Add(this, &EffectCharacterSpawn::OnCharacterSpawn);
-}
-
-void EffectCharacterSpawn::OnDestroy() {
-    if (area)
-        area->OnSpawn.Remove(this, &EffectCharacterSpawn::OnCharacterSpawn);
+        spawned_ = area->OnSpawn.Connect(this, &EffectCharacterSpawn::OnCharacterSpawn);
 }
 
 void EffectCharacterSpawn::OnCharacterSpawn(Character* character) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "game/effects/EffectDynamic.h"
@@ -20,6 +21,8 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
     void OnCharacterSpawn(Character* character);
+
+private:
+    engine::ScopedConnection spawned_;
 };

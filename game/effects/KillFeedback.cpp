@@ -8,8 +8,8 @@
 #include "engine/math/PerlinNoise.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/core/ScreenShakeSetting.h"
 #include "game/effects/EffectDynamic.h"
+#include "game/settings/ScreenShakeSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(KillFeedback)
 
@@ -32,15 +32,8 @@ void KillFeedback::Awake() {
     std::vector<BattlefieldArea*> areas;
     gameObject().GetComponentsInChildren(areas, true);
     for (BattlefieldArea* area : areas) {
-        area->OnDeath.Add(this, &KillFeedback::OnDeath);
-        areas_.emplace_back(area);
+        deaths_ += area->OnDeath.Connect(this, &KillFeedback::OnDeath);
     }
-}
-
-void KillFeedback::OnDestroy() {
-    for (auto& area : areas_)
-        if (area)
-            area->OnDeath.Remove(this, &KillFeedback::OnDeath);
 }
 
 engine::Transform* KillFeedback::Rig() const {

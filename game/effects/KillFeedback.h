@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
 
@@ -23,7 +24,6 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
     void OnDisable() override;
 
@@ -34,7 +34,7 @@ private:
     void OnDeath(Character* character, DamageStruct ds);
     engine::Transform* Rig() const;
 
-    std::vector<engine::Ref<BattlefieldArea>> areas_;
+    engine::ScopedConnections deaths_;
     float shakeLeft_ = 0.0f;
     // Where the cameras stand when not shaken; they return exactly there.
     glm::vec3 rest_{0.0f};

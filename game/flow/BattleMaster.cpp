@@ -1,10 +1,14 @@
 #include "game/flow/BattleMaster.h"
 
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/characters/Character.h"
 #include "game/characters/AIController.h"
+#include "game/characters/Character.h"
 #include "game/combat/Health.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMaster)
@@ -23,11 +27,15 @@ namespace {
 void BattleMaster::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, battlefields);
+    FIELD_RANGE(v, timeLimit, 5.0, 3600.0);
+    FIELD_RANGE(v, fallDepth, 0.5, 1000.0);
+    FIELD_RANGE(v, arenaRadius, 1.0, 10000.0);
 }
 
 // Run directly at creation, not on the level manager's event of that name.
 void BattleMaster::Awake() {
     OnLevelLoaded();
+    SetEnabled(false);
 }
 
 void BattleMaster::OnLevelLoaded() {
@@ -60,6 +68,9 @@ BattlefieldArea* BattleMaster::GetBattlefield(int id) const {
 }
 
 void BattleMaster::StartBattle() {
+    battleStarted_ = true;
+    startTime_ = world().time().time;
+    SetEnabled(!battleFinished);
     for (const auto& ref : battlefields) {
         BattlefieldArea* area = ref.Get();
         if (area == nullptr)
@@ -111,6 +122,81 @@ void BattleMaster::OnCharacterDeath(Character* character, DamageStruct ds) {
         if (!area->HasAlive() && !battleFinished)
             EndBattle();
     }
+}
+
+void BattleMaster::LateUpdate() {
+    if (!BattleRunning()) {
+        SetEnabled(false);
+        return;
+    }
+    FellOff();
+    if (BattleRunning() && TimeLeft() <= 0.0f)
+        EndBattleByTime();
+}
+
+float BattleMaster::TimeLeft() const {
+    if (!battleStarted_)
+        return timeLimit;
+    return std::max(0.0f, timeLimit - (world().time().time - startTime_));
+}
+
+bool BattleMaster::OffTheField(const Character& character) const {
+    const glm::vec3 center = character.Center();
+    const glm::vec3 origin = transform().position();
+    const glm::vec2 flat(center.x - origin.x, center.z - origin.z);
+    return center.y < origin.y - fallDepth || glm::dot(flat, flat) > arenaRadius * arenaRadius;
+}
+
+// A fighter thrown off the field can never come back into reach: it counts as fallen.
+void BattleMaster::FellOff() {
+    for (const auto& ref : battlefields) {
+        const BattlefieldArea* area = ref.Get();
+        if (area == nullptr)
+            continue;
+        // A copy: a death may end the battle and change what the lists hold.
+        const std::vector<engine::Ref<Character>> fighters = area->characters;
+        for (const auto& fighter : fighters) {
+            if (!BattleRunning())
+                return;
+            ::Health* health = fighter ? HealthOf(*fighter) : nullptr;
+            if (health != nullptr && health->IsAlive() && OffTheField(*fighter))
+                health->Kill();
+        }
+    }
+}
+
+float BattleMaster::HealthShare(int id) const {
+    const BattlefieldArea* area = GetBattlefield(id);
+    if (area == nullptr)
+        return 0.0f;
+    float left = 0.0f, most = 0.0f;
+    for (const auto& fighter : area->characters) {
+        const ::Health* health = fighter ? HealthOf(*fighter) : nullptr;
+        if (health == nullptr)
+            continue;
+        most += std::max(0.0f, health->MaxHealth());
+        if (health->IsAlive())
+            left += std::max(0.0f, health->CurrentHealth());
+    }
+    return most > 0.0f ? left / most : 0.0f;
+}
+
+void BattleMaster::EndBattleByTime() {
+    if (battleFinished)
+        return;
+    battleFinished = true;
+    endedByTime_ = true;
+    SetEnabled(false);
+    int winner = 0;
+    float best = -1.0f;
+    for (int i = 0; i < GetBattlefieldCount(); ++i) {
+        const float share = HealthShare(i);
+        if (share > best) {
+            best = share;
+            winner = i;
+        }
+    }
+    OnBattleFinished.Invoke(winner);
 }
 
 void BattleMaster::EndBattle() {

@@ -52,6 +52,11 @@ BattlefieldArea* LevelMaster::GetBattlefield(int id) const {
     return battleMaster ? battleMaster->GetBattlefield(id) : nullptr;
 }
 
+int LevelMaster::PlayerBoardCells() const {
+    const BattlefieldArea* board = PlayerBattlefield();
+    return board != nullptr ? board->AuthoredCellCount() : 0;
+}
+
 void LevelMaster::InitBattle() {
     inStart = true;
     SetEnabled(true);

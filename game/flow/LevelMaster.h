@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/core/ILevelBoard.h"
 
 class BattleMaster;
 class BattleMover;
@@ -9,7 +10,7 @@ class BattlefieldArea;
 
 // Ties a level to the game's phases: starts the battle once the camera has reached the battle
 // view, and turns the battle master's verdict into the win or fail phase.
-class LevelMaster : public engine::Behaviour {
+class LevelMaster : public engine::Behaviour, public ILevelBoard {
     RAGMERGE_TYPE(LevelMaster)
 public:
     engine::Ref<::BattleMaster> battleMaster;
@@ -29,6 +30,8 @@ public:
     // Battlefield number 0.
     BattlefieldArea* PlayerBattlefield() const;
     BattlefieldArea* GetBattlefield(int id) const;
+    // Cells of battlefield 0 as authored; answered by templates too, before any grid exists.
+    int PlayerBoardCells() const override;
 
     // Called just before the phase switches to Process.
     void InitBattle();

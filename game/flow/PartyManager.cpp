@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/CharacterListAsset.h"
 #include "game/characters/Character.h"
@@ -56,6 +57,22 @@ void PartyManager::Awake() {
 
 void PartyManager::Start() {
     LoadParty(CurrentPlayerBattlefield());
+    FollowMerges();
+    SetEnabled(false);
+}
+
+void PartyManager::LateUpdate() {
+    const BattleMover* mover = merges_.Get();
+    if (!placeAfterMerge_ || mover == nullptr) {
+        placeAfterMerge_ = false;
+        SetEnabled(false);
+        return;
+    }
+    if (mover->IsWork())
+        return;
+    placeAfterMerge_ = false;
+    SetEnabled(false);
+    PlaceWaiting();
 }
 
 void PartyManager::OnDestroy() {
@@ -64,10 +81,35 @@ void PartyManager::OnDestroy() {
         levels->OnLevelStarted.Remove(this, &PartyManager::OnLevelStarted);
     }
     levels_.Reset();
+    if (BattleMover* mover = merges_.Get())
+        mover->OnMergeComplete.Remove(this, &PartyManager::OnMergeComplete);
+    merges_.Reset();
 }
 
 void PartyManager::OnLevelLoaded() {
     LoadParty(CurrentPlayerBattlefield());
+    FollowMerges();
+}
+
+// The old level's mover went with its level, and its subscriptions with it.
+void PartyManager::FollowMerges() {
+    LevelMaster* master = CurrentLevelMaster();
+    BattleMover* mover = master != nullptr ? master->BattleMover() : nullptr;
+    if (mover == merges_.Get())
+        return;
+    if (BattleMover* old = merges_.Get())
+        old->OnMergeComplete.Remove(this, &PartyManager::OnMergeComplete);
+    merges_ = mover;
+    if (mover != nullptr)
+        mover->OnMergeComplete.Add(this, &PartyManager::OnMergeComplete);
+}
+
+// The merge's other cell is freed only after this event; the placement waits for that.
+void PartyManager::OnMergeComplete(Character*, BattlefieldCell*) {
+    if (waiting_.empty())
+        return;
+    placeAfterMerge_ = true;
+    SetEnabled(true);
 }
 
 void PartyManager::OnLevelStarted() {
@@ -101,65 +143,108 @@ void PartyManager::CheckNotStuck() {
     if (money == nullptr || data == nullptr)
         return;
     const BattlefieldArea* area = CurrentPlayerBattlefield();
-    bool ownsFighter = false;
+    bool ownsFighter = !waiting_.empty();
     if (area != nullptr)
         for (const BattlefieldCell& cell : area->cells)
             ownsFighter = ownsFighter || (cell.hasCharacter && cell.character);
     money->BankrotCheck(ownsFighter, data->PriceForPurchase(GetCharacterBuyCount()));
 }
 
-std::string PartyManager::PartyText(const BattlefieldArea& area) {
+void PartyManager::PlaceWaiting() {
+    if (BattlefieldArea* area = CurrentPlayerBattlefield(); area != nullptr && !waiting_.empty())
+        waiting_ = PlaceOnFreeCells(*area, waiting_);
+}
+
+std::string PartyManager::PartyText(const BattlefieldArea& area,
+                                    const std::vector<std::string>& waiting) {
     std::string text;
+    auto append = [&text](int id, const std::string& specifier) {
+        text += std::to_string(id);
+        text += '.';
+        text += specifier;
+        text += ',';
+    };
     for (int id = 0; id < area.CellCount(); ++id) {
         const BattlefieldCell& cell = area.cells[static_cast<std::size_t>(id)];
         // Dead fighters on their cells count like living ones.
-        if (!cell.hasCharacter || !cell.character)
-            continue;
-        text += std::to_string(id);
-        text += '.';
-        text += cell.character->specifier;
-        text += ',';
+        if (cell.hasCharacter && cell.character)
+            append(id, cell.character->specifier);
     }
+    // Past the board's cells, so a larger board stands them on cells of their own.
+    int id = area.CellCount();
+    for (const std::string& specifier : waiting) append(id++, specifier);
     return text;
 }
 
 void PartyManager::SaveParty(BattlefieldArea* area) {
     if (area == nullptr)
         return;
-    engine::PlayerPrefs::Current().SetString(PREFS_PARTY, PartyText(*area));
+    engine::PlayerPrefs::Current().SetString(PREFS_PARTY, PartyText(*area, waiting_));
 }
 
 void PartyManager::LoadParty(BattlefieldArea* area) {
+    waiting_.clear();
     if (area == nullptr)
         return;
-    LoadPartyText(*area, engine::PlayerPrefs::Current().GetString(PREFS_PARTY, ""));
+    waiting_ = LoadPartyText(*area, engine::PlayerPrefs::Current().GetString(PREFS_PARTY, ""));
     // A party text that could not be read must not leave the player with nothing to do.
     CheckNotStuck();
 }
 
-void PartyManager::LoadPartyText(BattlefieldArea& area, const std::string& text) {
+namespace {
+
+const CharacterListAsset* Catalogue() {
     const GameData* data = GameData::Default();
-    const CharacterListAsset* catalogue = data != nullptr ? data->characterList.Get() : nullptr;
+    return data != nullptr ? data->characterList.Get() : nullptr;
+}
+
+bool SpawnOnCell(BattlefieldArea& area, BattlefieldCell& cell, const std::string& specifier) {
+    const CharacterListAsset* catalogue = Catalogue();
+    Character* character = nullptr;
+    if (catalogue == nullptr ||
+        !catalogue->TrySpawnWithSpecifier(character, specifier, cell.position,
+                                          area.transform().rotation()) ||
+        character == nullptr)
+        return false;
+    area.AddCharacter(character, cell);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> PartyManager::LoadPartyText(BattlefieldArea& area,
+                                                     const std::string& text) {
+    std::vector<std::string> homeless;
+    const CharacterListAsset* catalogue = Catalogue();
     if (catalogue == nullptr)
-        return;
+        return homeless;
     std::vector<std::string_view> pieces = Split(text, ',');
     // The last piece is what follows the final comma: nothing in a well-formed text.
     pieces.pop_back();
-    const glm::quat rotation = area.transform().rotation();
+    // Every fighter takes its own cell first, so one that has to move never takes the cell of
+    // one that comes later in the text.
     for (std::string_view piece : pieces) {
         const std::vector<std::string_view> parts = Split(piece, '.');
         int id = 0;
         if (parts.size() < 2 || !ParseCellIndex(parts[0], id))
             continue;
+        const std::string specifier(parts[1]);
+        if (!catalogue->HasKind(specifier))
+            continue;
         BattlefieldCell* cell = area.GetCell(id);
-        // A second piece for a taken cell would leave a fighter standing without a cell.
-        if (cell == nullptr || cell->hasCharacter)
-            continue;
-        Character* character = nullptr;
-        if (!catalogue->TrySpawnWithSpecifier(character, std::string(parts[1]), cell->position,
-                                              rotation) ||
-            character == nullptr)
-            continue;
-        area.AddCharacter(character, *cell);
+        if (cell == nullptr || cell->hasCharacter || !SpawnOnCell(area, *cell, specifier))
+            homeless.push_back(specifier);
     }
+    return PlaceOnFreeCells(area, homeless);
+}
+
+std::vector<std::string> PartyManager::PlaceOnFreeCells(BattlefieldArea& area,
+                                                        const std::vector<std::string>& kinds) {
+    std::vector<std::string> left;
+    for (const std::string& specifier : kinds) {
+        BattlefieldCell* cell = nullptr;
+        if (!area.GetEmptyCell(cell) || cell == nullptr || !SpawnOnCell(area, *cell, specifier))
+            left.push_back(specifier);
+    }
+    return left;
 }

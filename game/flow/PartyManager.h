@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,6 +11,10 @@ class BattlefieldArea;
 // Remembers which fighter kind stands on which cell of the player's battlefield and rebuilds
 // that party in every placed level; counts the fighters bought, which sets the next price.
 // Party text: "<cell>.<specifier>," per taken cell in index order, e.g. "0.A,4.B,".
+// Nothing the player owns is ever dropped: a fighter whose cell the placed board lacks (or
+// finds taken) goes to the free cell of lowest index, and when the board is full it waits, is
+// written back after the board's cells (with the indices that follow them) and comes onto the
+// next board that has room.
 class PartyManager : public engine::Behaviour {
     RAGMERGE_TYPE(PartyManager)
 public:
@@ -23,6 +28,8 @@ public:
     // Loads the party into the level placed at start-up.
     void Start() override;
     void OnDestroy() override;
+    // After a merge, once the mover has let go of its cells: waiting fighters take freed ones.
+    void LateUpdate() override;
 
     // Stored counts are read within [0, kMaxBuyCount] and saturate there.
     static constexpr int kMaxBuyCount = 1'000'000;
@@ -32,23 +39,39 @@ public:
     void RemoveCharacterBuyCount();
     // Saves the current level's player battlefield.
     void Save();
-    // The bankrupt check, told whether the player owns a fighter and what the next one costs.
+    // The bankrupt check, told whether the player owns a fighter (on the board or waiting) and
+    // what the next one costs.
     void CheckNotStuck();
+    // The kinds of the saved party that found no free cell on the placed board, in saved order.
+    const std::vector<std::string>& Waiting() const { return waiting_; }
+    // Brings waiting fighters onto the free cells of the placed board (after a merge freed one).
+    void PlaceWaiting();
 
-    // The party text of a battlefield, and the load of one into a battlefield. Pieces that
-    // cannot be read, name a cell the grid does not have or a cell already taken, or a kind the
-    // catalogue cannot create are skipped; the rest loads.
-    static std::string PartyText(const BattlefieldArea& area);
-    static void LoadPartyText(BattlefieldArea& area, const std::string& text);
+    // The party text of a battlefield, the waiting kinds after its cells; and the load of one
+    // into a battlefield, which answers the kinds that found no free cell. Pieces that cannot
+    // be read or name a kind the catalogue cannot create are skipped; the rest is kept.
+    static std::string PartyText(const BattlefieldArea& area,
+                                 const std::vector<std::string>& waiting = {});
+    static std::vector<std::string> LoadPartyText(BattlefieldArea& area, const std::string& text);
+    // Stands as many of `kinds` as there are free cells on the board, lowest cell first;
+    // answers those left over.
+    static std::vector<std::string> PlaceOnFreeCells(BattlefieldArea& area,
+                                                     const std::vector<std::string>& kinds);
 
 private:
     void LoadParty(BattlefieldArea* area);
     void SaveParty(BattlefieldArea* area);
     void OnLevelLoaded();
     void OnLevelStarted();
+    void FollowMerges();
+    void OnMergeComplete(class Character* merged, struct BattlefieldCell* cell);
     static BattlefieldArea* CurrentPlayerBattlefield();
 
     engine::Ref<class LevelManager> levels_;
+    std::vector<std::string> waiting_;
+    // The placed level's mover, whose merges free cells for waiting fighters.
+    engine::Ref<class BattleMover> merges_;
+    bool placeAfterMerge_ = false;
 
     static inline engine::Ref<PartyManager> default_;
 };

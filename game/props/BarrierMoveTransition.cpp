@@ -31,7 +31,6 @@ void BarrierMoveTransition::BeforeStart() {
 
 void BarrierMoveTransition::OnDestroy() {
     world().tweens().Kill(this);
-    BarrierTransition::OnDestroy();
 }
 
 void BarrierMoveTransition::Launch() {

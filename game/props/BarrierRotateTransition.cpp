@@ -30,7 +30,6 @@ void BarrierRotateTransition::Fields(engine::FieldVisitor& v) {
 
 void BarrierRotateTransition::OnDestroy() {
     world().tweens().Kill(this);
-    BarrierTransition::OnDestroy();
 }
 
 void BarrierRotateTransition::Launch() {

@@ -34,7 +34,6 @@ void BarrierSwingTransition::Fields(engine::FieldVisitor& v) {
 
 void BarrierSwingTransition::OnDestroy() {
     world().tweens().Kill(this);
-    BarrierTransition::OnDestroy();
 }
 
 void BarrierSwingTransition::Launch() {

@@ -28,17 +28,10 @@ engine::Transform& BarrierTransition::Target() {
 void BarrierTransition::Start() {
     BeforeStart();
     if (_activator && _useActivator) {
-        _activator->onTriggered.Add(this, &BarrierTransition::OnActivated);
-        subscribed_ = true;
+        activated_ = _activator->onTriggered.Connect(this, &BarrierTransition::OnActivated);
         return;
     }
     Launch();
-}
-
-void BarrierTransition::OnDestroy() {
-    if (subscribed_ && _activator)
-        _activator->onTriggered.Remove(this, &BarrierTransition::OnActivated);
-    subscribed_ = false;
 }
 
 void BarrierTransition::OnActivated() {

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/props/BarrierActivator.h"
@@ -19,7 +20,6 @@ public:
     engine::Transform& Target();
 
     void Start() override;
-    void OnDestroy() override;
 
     // Starts the barrier; what an activator calls.
     virtual void Launch() = 0;
@@ -41,7 +41,7 @@ protected:
 private:
     void OnActivated();
 
-    bool subscribed_ = false;
+    engine::ScopedConnection activated_;
     bool launched_ = false;
 };
 

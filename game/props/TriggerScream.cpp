@@ -4,7 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "game/characters/Character.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(TriggerScream)
 

@@ -3,8 +3,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Fields.h"
 #include "game/core/GameData.h"
-#include "game/core/SoundHolder.h"
 #include "game/phases/main/UIManager.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleEndSound)
 
@@ -18,15 +18,8 @@ void BattleEndSound::Fields(engine::FieldVisitor& v) {
 }
 
 void BattleEndSound::Start() {
-    if (UIManager* manager = UIManager::Default()) {
-        manager->OnStateChanged.Add(this, &BattleEndSound::OnStateChanged);
-        subscribed_ = true;
-    }
-}
-
-void BattleEndSound::OnDestroy() {
-    if (subscribed_ && UIManager::Default() != nullptr)
-        UIManager::Default()->OnStateChanged.Remove(this, &BattleEndSound::OnStateChanged);
+    if (UIManager* manager = UIManager::Default())
+        stateChanged_ = manager->OnStateChanged.Connect(this, &BattleEndSound::OnStateChanged);
 }
 
 void BattleEndSound::OnStateChanged(UIState, UIState to) {

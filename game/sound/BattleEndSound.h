@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "game/phases/main/UIState.h"
 
 // The end-of-battle sound: on a win or a loss a first sound, then, after a share of its length
@@ -13,7 +14,6 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
-    void OnDestroy() override;
 
     float secondWinSoundPlayAfterPercentTime = 0.5f;
     float secondLoseSoundPlayAfterPercentTime = 0.5f;
@@ -25,5 +25,5 @@ private:
     // Plays option 0 of `first`, waits its length x `share`, then plays option 1 of `second`.
     engine::Coroutine PlaySequence(const char* first, float share, const char* second);
 
-    bool subscribed_ = false;
+    engine::ScopedConnection stateChanged_;
 };

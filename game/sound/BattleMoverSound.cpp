@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(BattleMoverSound)
 
@@ -16,12 +16,7 @@ void BattleMoverSound::Fields(engine::FieldVisitor& v) {
 void BattleMoverSound::Awake() {
     mover = GetComponent<BattleMover>();
     if (mover)
-        mover->OnMergeComplete.Add(this, &BattleMoverSound::OnMergeComplete);
-}
-
-void BattleMoverSound::OnDestroy() {
-    if (mover)
-        mover->OnMergeComplete.Remove(this, &BattleMoverSound::OnMergeComplete);
+        merged_ = mover->OnMergeComplete.Connect(this, &BattleMoverSound::OnMergeComplete);
 }
 
 void BattleMoverSound::OnMergeComplete(Character*, BattlefieldCell*) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,11 +17,11 @@ class BattleMoverSound final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
     engine::Ref<BattleMover> mover;
     std::string soundMerge = "CharacterMerge";
 
 private:
+    engine::ScopedConnection merged_;
     void OnMergeComplete(Character* character, BattlefieldCell* cell);
 };

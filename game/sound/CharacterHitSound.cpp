@@ -3,7 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "game/combat/Health.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterHitSound)
 
@@ -15,15 +15,8 @@ void CharacterHitSound::Fields(engine::FieldVisitor& v) {
 void CharacterHitSound::Awake() {
     health = GetComponent<Health>();
     if (health) {
-        health->OnHurt.Add(this, &CharacterHitSound::OnHit);
-        health->OnDeath.Add(this, &CharacterHitSound::OnHit);
-    }
-}
-
-void CharacterHitSound::OnDestroy() {
-    if (health) {
-        health->OnHurt.Remove(this, &CharacterHitSound::OnHit);
-        health->OnDeath.Remove(this, &CharacterHitSound::OnHit);
+        healthEvents_ += health->OnHurt.Connect(this, &CharacterHitSound::OnHit);
+        healthEvents_ += health->OnDeath.Connect(this, &CharacterHitSound::OnHit);
     }
 }
 

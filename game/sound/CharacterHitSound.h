@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,11 +16,11 @@ class CharacterHitSound final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
     engine::Ref<Health> health;
     std::string sound = "CharacterHit";
 
 private:
+    engine::ScopedConnections healthEvents_;
     void OnHit(DamageStruct damage);
 };

@@ -8,7 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/SoundSettings.h"
 
 RAGMERGE_REGISTER_COMPONENT(Music)
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 namespace engine {
 class AudioSource;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/core/SoundHolder.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
+#include "game/soundbank/SoundHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIButtonSound)
 
@@ -17,15 +17,8 @@ void UIButtonSound::Awake() {
     button = GetComponent<UIButton>();
     if (!button)
         return;
-    button->OnClickAction.Add(this, &UIButtonSound::OnClickAction);
-    button->OnBlockedClick.Add(this, &UIButtonSound::OnBlockedClick);
-}
-
-void UIButtonSound::OnDestroy() {
-    if (!button)
-        return;
-    button->OnClickAction.Remove(this, &UIButtonSound::OnClickAction);
-    button->OnBlockedClick.Remove(this, &UIButtonSound::OnBlockedClick);
+    buttonEvents_ += button->OnClickAction.Connect(this, &UIButtonSound::OnClickAction);
+    buttonEvents_ += button->OnBlockedClick.Connect(this, &UIButtonSound::OnBlockedClick);
 }
 
 void UIButtonSound::OnClickAction() {

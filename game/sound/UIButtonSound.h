@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -14,13 +16,13 @@ class UIButtonSound final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
     engine::Ref<UIButton> button;
     std::string sound = "UIClick";
     std::string deniedSound = "UIDenied";
 
 private:
+    engine::ScopedConnections buttonEvents_;
     void OnClickAction();
     void OnBlockedClick();
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 class UISoundSettings;
 

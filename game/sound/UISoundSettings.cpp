@@ -20,14 +20,8 @@ void UISoundSettings::Start() {
     UIManager* manager = UIManager::Default();
     if (manager == nullptr)
         return;
-    manager->OnStateChanged.Add(this, &UISoundSettings::OnStateChanged);
-    subscribed_ = true;
+    stateChanged_ = manager->OnStateChanged.Connect(this, &UISoundSettings::OnStateChanged);
     ShowFor(manager->CurentState());
-}
-
-void UISoundSettings::OnDestroy() {
-    if (subscribed_ && UIManager::Default() != nullptr)
-        UIManager::Default()->OnStateChanged.Remove(this, &UISoundSettings::OnStateChanged);
 }
 
 void UISoundSettings::OnStateChanged(UIState, UIState to) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/phases/main/UIState.h"
 
@@ -15,7 +16,6 @@ class UISoundSettings final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Start() override;
-    void OnDestroy() override;
 
     void SetOpen(bool open);
     bool IsOpen() const;
@@ -27,5 +27,5 @@ private:
     void OnStateChanged(Orlath::UI::Main::UIState from, Orlath::UI::Main::UIState to);
     void ShowFor(Orlath::UI::Main::UIState state);
 
-    bool subscribed_ = false;
+    engine::ScopedConnection stateChanged_;
 };

@@ -3,8 +3,8 @@
 #include "engine/core/Fields.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
-#include "game/core/ScreenShakeSetting.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/ScreenShakeSetting.h"
+#include "game/settings/SoundSettings.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundToggle)
 

@@ -5,7 +5,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 namespace engine {
 class Image;

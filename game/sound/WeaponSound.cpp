@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 #include "game/weapons/Weapon.h"
 
 RAGMERGE_REGISTER_COMPONENT(WeaponSound)
@@ -15,12 +15,7 @@ void WeaponSound::Fields(engine::FieldVisitor& v) {
 void WeaponSound::Awake() {
     weapon = GetComponent<Weapon>();
     if (weapon)
-        weapon->OnShoot.Add(this, &WeaponSound::OnShoot);
-}
-
-void WeaponSound::OnDestroy() {
-    if (weapon)
-        weapon->OnShoot.Remove(this, &WeaponSound::OnShoot);
+        shot_ = weapon->OnShoot.Connect(this, &WeaponSound::OnShoot);
 }
 
 void WeaponSound::OnShoot() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <string>
 
 #include "engine/core/Component.h"
@@ -13,11 +15,11 @@ class WeaponSound final : public engine::Behaviour {
 public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
     engine::Ref<Weapon> weapon;
     std::string sound;
 
 private:
+    engine::ScopedConnection shot_;
     void OnShoot();
 };

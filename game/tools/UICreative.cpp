@@ -62,17 +62,12 @@ void UICreative::Start() {
     if (!FlagOn())
         return;
     HideAll();
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &UICreative::OnStateChanged);
-        subscribed_ = true;
-    }
+    if (UIManager* ui = UIManager::Default())
+        stateChanged_ = ui->OnStateChanged.Connect(this, &UICreative::OnStateChanged);
 }
 
 void UICreative::OnDestroy() {
     world().tweens().Kill(this);
-    if (subscribed_ && UIManager::Default())
-        UIManager::Default()->OnStateChanged.Remove(this, &UICreative::OnStateChanged);
-    subscribed_ = false;
 }
 
 void UICreative::OnStateChanged(UIState from, UIState to) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/phases/main/UIState.h"
 
@@ -39,5 +40,5 @@ private:
     void ShowWin();
     void HideAll();
 
-    bool subscribed_ = false;
+    engine::ScopedConnection stateChanged_;
 };

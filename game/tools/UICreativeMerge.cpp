@@ -12,8 +12,8 @@
 #include "game/battlefield/BattlefieldCell.h"
 #include "game/battlefield/RecipeListAsset.h"
 #include "game/characters/Character.h"
+#include "game/controls/InputController.h"
 #include "game/core/GameData.h"
-#include "game/core/InputController.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/CurrentLevel.h"
@@ -56,19 +56,11 @@ void UICreativeMerge::Start() {
     if (!FlagOn())
         return;
     cam = engine::Camera::main(world());
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelLoaded.Add(this, &UICreativeMerge::OnLevelLoaded);
-        subscribed_ = true;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelLoaded_ = levels->OnLevelLoaded.Connect(this, &UICreativeMerge::OnLevelLoaded);
     RefreshLevel();
     if (panel)
         panel->SetIsActive(false);
-}
-
-void UICreativeMerge::OnDestroy() {
-    if (subscribed_ && LevelManager::Default())
-        LevelManager::Default()->OnLevelLoaded.Remove(this, &UICreativeMerge::OnLevelLoaded);
-    subscribed_ = false;
 }
 
 void UICreativeMerge::OnLevelLoaded() {

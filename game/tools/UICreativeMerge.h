@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
@@ -58,7 +59,6 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     void LateUpdate() override;
 
     bool Raycast(engine::RaycastHit& hit);
@@ -78,6 +78,6 @@ private:
     BattlefieldCell* FreeCellNearest(const glm::vec3& point) const;
     void Merge();
 
-    bool subscribed_ = false;
+    engine::ScopedConnection levelLoaded_;
     engine::Ref<Character> lastMerged_;
 };

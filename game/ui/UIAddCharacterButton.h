@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 namespace engine {
 class RichTextLabel;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 class UIBattleControls;
 

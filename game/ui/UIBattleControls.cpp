@@ -7,10 +7,10 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RichTextLabel.h"
-#include "game/core/BattleSpeedSettings.h"
+#include "game/controls/UIButton.h"
 #include "game/core/LevelManager.h"
-#include "game/core/UIButton.h"
 #include "game/phases/main/UIManager.h"
+#include "game/settings/BattleSpeedSettings.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIBattleControls)
 

@@ -10,7 +10,7 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/ui/SideShake.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIButtonAnimation)

@@ -1,6 +1,6 @@
 #include "game/ui/UISounds.h"
 
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 void PlayUISound(const char* soundPack) {
     if (SoundHolder* sounds = SoundHolder::Default())

@@ -10,7 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 

@@ -13,7 +13,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/TutorialSteps.h"

@@ -38,28 +38,13 @@ void Projectile::SetRotation(const glm::quat& rotation) {
 
 void Projectile::Awake() {
     detector = GetComponent<::ProjectileDetector>();
-    if (detector) {
-        detector->OnDetect.Add(this, &Projectile::ProcessHit);
-        subscribedDetector_ = detector.Get();
-    }
+    if (detector)
+        detected_ = detector->OnDetect.Connect(this, &Projectile::ProcessHit);
 }
 
 void Projectile::Start() {
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelPreLoad.Add(this, &Projectile::OnLevelPreLoad);
-        levelSubscribed_ = true;
-    }
-}
-
-void Projectile::OnDestroy() {
-    if (subscribedDetector_)
-        subscribedDetector_->OnDetect.Remove(this, &Projectile::ProcessHit);
-    subscribedDetector_ = nullptr;
-    if (levelSubscribed_) {
-        if (LevelManager* levels = LevelManager::Default())
-            levels->OnLevelPreLoad.Remove(this, &Projectile::OnLevelPreLoad);
-        levelSubscribed_ = false;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelPreLoad_ = levels->OnLevelPreLoad.Connect(this, &Projectile::OnLevelPreLoad);
 }
 
 void Projectile::OnLevelPreLoad() {

@@ -76,7 +76,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 protected:
     // Back to the pool (or, without one, parked inactive).
@@ -85,6 +84,6 @@ protected:
 private:
     mutable std::string poolTag_;
     mutable std::string poolTagSpecifier_;
-    engine::Ref<::ProjectileDetector> subscribedDetector_;
-    bool levelSubscribed_ = false;
+    engine::ScopedConnection detected_;
+    engine::ScopedConnection levelPreLoad_;
 };

@@ -15,16 +15,9 @@ void ProjectileTrajectoryMover::Fields(engine::FieldVisitor& v) {
 void ProjectileTrajectoryMover::Awake() {
     projectile = GetComponent<::Projectile>();
     if (projectile) {
-        projectile->OnHit.Add(this, &ProjectileTrajectoryMover::OnProjectileHit);
-        subscribed_ = true;
+        hit_ = projectile->OnHit.Connect(this, &ProjectileTrajectoryMover::OnProjectileHit);
         SetTarget(projectile->Target());
     }
-}
-
-void ProjectileTrajectoryMover::OnDestroy() {
-    if (subscribed_ && projectile)
-        projectile->OnHit.Remove(this, &ProjectileTrajectoryMover::OnProjectileHit);
-    subscribed_ = false;
 }
 
 void ProjectileTrajectoryMover::OnDisable() {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/core/Event.h"
 #include "game/weapons/ProjectileMover.h"
 
 class Projectile;
@@ -29,7 +30,6 @@ public:
 
     // Finds the projectile, listens to its hits and lays a first path towards its target.
     void Awake() override;
-    void OnDestroy() override;
     void OnDisable() override;
 
     glm::vec3 GetVelocity() const override;
@@ -40,5 +40,5 @@ public:
 private:
     void OnProjectileHit(HurtResultEnum hurtResult) { Stop(hurtResult); }
 
-    bool subscribed_ = false;
+    engine::ScopedConnection hit_;
 };

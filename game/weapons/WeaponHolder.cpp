@@ -76,15 +76,10 @@ void WeaponHolder::SetWeapon(::Weapon* newWeapon) {
 }
 
 void WeaponHolder::Attach() {
-    attached_ = weapon;
-    weapon->OnInitShoot.Add(this, &WeaponHolder::RaiseInitShoot);
-    weapon->OnShoot.Add(this, &WeaponHolder::RaiseShoot);
+    weaponEvents_ += weapon->OnInitShoot.Connect(this, &WeaponHolder::RaiseInitShoot);
+    weaponEvents_ += weapon->OnShoot.Connect(this, &WeaponHolder::RaiseShoot);
 }
 
 void WeaponHolder::Detach() {
-    if (::Weapon* old = attached_.Get()) {
-        old->OnInitShoot.Remove(this, &WeaponHolder::RaiseInitShoot);
-        old->OnShoot.Remove(this, &WeaponHolder::RaiseShoot);
-    }
-    attached_.Reset();
+    weaponEvents_.DisconnectAll();
 }

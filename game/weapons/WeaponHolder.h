@@ -54,5 +54,5 @@ private:
     void RaiseInitShoot() { OnInitShoot.Invoke(); }
     void RaiseShoot() { OnShoot.Invoke(); }
 
-    engine::Ref<::Weapon> attached_;
+    engine::ScopedConnections weaponEvents_;
 };

@@ -23,17 +23,8 @@ void WeaponPoser::Awake() {
     hasAmmoModel = static_cast<bool>(weaponAmmoModel);
     if (!weapon)
         return;
-    subscribed_ = weapon;
-    weapon->OnHandsSet.Add(this, &WeaponPoser::OnHandsSet);
-    weapon->OnShoot.Add(this, &WeaponPoser::OnShoot);
-}
-
-void WeaponPoser::OnDestroy() {
-    if (::Weapon* w = subscribed_.Get()) {
-        w->OnHandsSet.Remove(this, &WeaponPoser::OnHandsSet);
-        w->OnShoot.Remove(this, &WeaponPoser::OnShoot);
-    }
-    subscribed_.Reset();
+    weaponEvents_ += weapon->OnHandsSet.Connect(this, &WeaponPoser::OnHandsSet);
+    weaponEvents_ += weapon->OnShoot.Connect(this, &WeaponPoser::OnShoot);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -31,7 +32,6 @@ public:
     void Fields(engine::FieldVisitor& v) override;
 
     void Awake() override;
-    void OnDestroy() override;
     void LateUpdate() override;
     // Covers the pool deactivating the fighter: it always comes back holding its models.
     void OnDisable() override;
@@ -41,7 +41,7 @@ private:
     void OnShoot();
     void ShowHidden();
 
-    engine::Ref<::Weapon> subscribed_;
+    engine::ScopedConnections weaponEvents_;
 };
 
 RAGMERGE_ENUM(WeaponPoser::WeaponPartPos, {"none", 0}, {"left", 1}, {"right", 2})

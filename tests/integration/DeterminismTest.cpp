@@ -10,7 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/Health.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/ui/UIStartPanel.h"
 #include "support/HumanInput.h"
 #include "support/MainSceneFixture.h"

@@ -1,4 +1,4 @@
-#include "game/tools/BalanceTool.h"
+#include "tools/balance/BalanceTool.h"
 
 int main(int argc, char** argv) {
     return RunBalanceTool(argc, argv);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Fields.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/phases/camera/CameraState.h"
 #include "game/phases/main/UIState.h"
 

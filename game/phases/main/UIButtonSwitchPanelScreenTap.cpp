@@ -14,19 +14,13 @@ void UIButtonSwitchPanelScreenTap::Awake() {
 }
 
 void UIButtonSwitchPanelScreenTap::Start() {
-    if (!input_)
+    if (!pointerUp_.connected())
         Subscribe();
 }
 
 void UIButtonSwitchPanelScreenTap::Subscribe() {
-    input_ = InputController::Default();
-    if (input_)
-        input_->PointerUp.Add(this, &UIButtonSwitchPanelScreenTap::OnPointerUp);
-}
-
-void UIButtonSwitchPanelScreenTap::OnDestroy() {
-    if (input_)
-        input_->PointerUp.Remove(this, &UIButtonSwitchPanelScreenTap::OnPointerUp);
+    if (InputController* input = InputController::Default())
+        pointerUp_ = input->PointerUp.Connect(this, &UIButtonSwitchPanelScreenTap::OnPointerUp);
 }
 
 bool UIButtonSwitchPanelScreenTap::Interactable() const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core/InputController.h"
+#include "game/controls/InputController.h"
 #include "game/phases/main/UIButtonSwitchPanel.h"
 
 namespace Orlath::UI::Elements {
@@ -13,7 +13,6 @@ public:
     void Awake() override;
     // Subscribes here when the input controller did not exist yet at creation.
     void Start() override;
-    void OnDestroy() override;
 
     bool Interactable() const override;
     // Only a changed value on an unlocked button: shows or hides the object to match, then
@@ -26,7 +25,7 @@ private:
     void OnPointerUp();
     void Subscribe();
 
-    engine::Ref<InputController> input_;
+    engine::ScopedConnection pointerUp_;
 };
 
 }  // namespace Orlath::UI::Elements

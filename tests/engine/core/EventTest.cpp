@@ -171,5 +171,94 @@ TEST(Event, ConnectionRemovesExactlyItsSubscription) {
     EXPECT_EQ(Joined(), "second");
 }
 
+TEST(ScopedConnection, EndsItsSubscriptionWhenItGoes) {
+    auto world = MakeWorld();
+    TextEvent event;
+    CoreListener& a = NewListener(*world, "a");
+    CoreListener& b = NewListener(*world, "b");
+    Calls().clear();
+    {
+        engine::ScopedConnection first = event.Connect(&a, &CoreListener::OnText);
+        // The same member of the same object twice: only the handle's own entry goes.
+        event.Add(&a, &CoreListener::OnText);
+        engine::ScopedConnection third = event.Connect(&b, &CoreListener::OnText);
+        EXPECT_TRUE(first.connected());
+        event.Invoke("x");
+        EXPECT_EQ(Joined(), "a:x a:x b:x");
+    }
+    Calls().clear();
+    event.Invoke("y");
+    EXPECT_EQ(Joined(), "a:y");
+}
+
+TEST(ScopedConnection, MovesOwnershipAndAssignmentEndsTheOldOne) {
+    TextEvent event;
+    engine::ScopedConnection held =
+        event.Connect([](std::string t) { Calls().push_back("one:" + t); });
+    engine::ScopedConnection moved = std::move(held);
+    EXPECT_FALSE(held.connected());
+    EXPECT_TRUE(moved.connected());
+    held.Disconnect();  // an empty handle ends nothing
+    Calls().clear();
+    event.Invoke("a");
+    EXPECT_EQ(Joined(), "one:a");
+
+    moved = event.Connect([](std::string t) { Calls().push_back("two:" + t); });
+    Calls().clear();
+    event.Invoke("b");
+    EXPECT_EQ(Joined(), "two:b");
+
+    moved.Disconnect();
+    EXPECT_FALSE(moved.connected());
+    EXPECT_FALSE(event.HasSubscribers());
+}
+
+TEST(ScopedConnection, OutlivingItsEventIsSafe) {
+    engine::ScopedConnection kept;
+    {
+        TextEvent event;
+        kept = event.Connect([](std::string) {});
+        EXPECT_TRUE(kept.connected());
+    }
+    EXPECT_FALSE(kept.connected());
+    kept.Disconnect();
+    // A copy of an event is a new event: handles of the original do not reach it.
+    TextEvent original;
+    kept = original.Connect([](std::string t) { Calls().push_back("orig:" + t); });
+    TextEvent copy = original;
+    Calls().clear();
+    copy.Invoke("c");
+    EXPECT_EQ(Joined(), "");
+}
+
+TEST(ScopedConnection, DisconnectingInsideARaiseFinishesThatRaise) {
+    TextEvent event;
+    engine::ScopedConnection self;
+    engine::ScopedConnection next;
+    self = event.Connect([&](std::string t) {
+        Calls().push_back("self:" + t);
+        self.Disconnect();
+        next.Disconnect();
+    });
+    next = event.Connect([](std::string t) { Calls().push_back("next:" + t); });
+    Calls().clear();
+    event.Invoke("a");
+    event.Invoke("b");
+    EXPECT_EQ(Joined(), "self:a next:a");
+}
+
+TEST(ScopedConnections, EndTogether) {
+    TextEvent event;
+    engine::ScopedConnections all;
+    all += event.Connect([](std::string) { Calls().push_back("1"); });
+    all += event.Connect([](std::string) { Calls().push_back("2"); });
+    EXPECT_FALSE(all.empty());
+    all.DisconnectAll();
+    EXPECT_TRUE(all.empty());
+    Calls().clear();
+    event.Invoke("");
+    EXPECT_EQ(Joined(), "");
+}
+
 }  // namespace
 }  // namespace core_test

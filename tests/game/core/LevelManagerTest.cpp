@@ -10,7 +10,10 @@
 #include "engine/core/AssetDatabase.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkyMaterial.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/flow/BattleMaster.h"
 #include "game/flow/FlowTestSupport.h"
+#include "game/flow/LevelMaster.h"
 
 namespace {
 
@@ -29,6 +32,30 @@ protected:
 
     LevelManager* MakeManager(int levelCount, int startRandomFrom = 0) {
         std::vector<engine::GameObject*> templates = MakeTemplates(levelCount);
+        return Create<LevelManager>("LevelManager", [&](LevelManager& m) {
+            m.startRandomFrom = startRandomFrom;
+            for (engine::GameObject* t : templates) m.Levels.push_back(Level{t, nullptr});
+        });
+    }
+
+    // Levels whose player boards have the given numbers of cells (one row each).
+    LevelManager* MakeManagerWithBoards(const std::vector<int>& cells, int startRandomFrom) {
+        std::vector<engine::GameObject*> templates;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            engine::GameObject* level =
+                world().CreateTemplateObject("L" + std::to_string(i), nullptr);
+            auto* levelMaster = level->AddComponent<LevelMaster>();
+            engine::GameObject* battle =
+                world().CreateTemplateObject("Battle", &level->transform());
+            auto* battleMaster = battle->AddComponent<BattleMaster>();
+            engine::GameObject* board =
+                world().CreateTemplateObject("Player", &battle->transform());
+            auto* area = board->AddComponent<BattlefieldArea>();
+            area->gridSize = {cells[i], 1};
+            battleMaster->battlefields = {area};
+            levelMaster->battleMaster = battleMaster;
+            templates.push_back(level);
+        }
         return Create<LevelManager>("LevelManager", [&](LevelManager& m) {
             m.startRandomFrom = startRandomFrom;
             for (engine::GameObject* t : templates) m.Levels.push_back(Level{t, nullptr});
@@ -144,6 +171,36 @@ TEST_F(LevelManagerTest, RandomPickIsBoundedAndStaysInTheList) {
         std::set<int> seen;
         for (int i = 0; i < 60; ++i) seen.insert(m->GetCorrectedIndex(0));
         EXPECT_EQ(seen, c.allowed);
+    }
+}
+
+// A party that has grown into a board must never meet a smaller one again: the pick after the
+// list takes only levels whose player board is at least the largest one played, whatever the
+// content puts in the range.
+TEST_F(LevelManagerTest, TheRandomPickNeverHandsThePlayerASmallerBoardThanOneTheyHad) {
+    LevelManager* m = MakeManagerWithBoards({6, 6, 8, 6, 8, 6, 8}, 1);
+    for (int i = 0; i < 6; ++i) m->NextLevel();
+    ASSERT_EQ(m->CurrentLevelIndex, 6);
+    EXPECT_EQ(m->LargestBoardPlayed(), 8);
+    std::set<int> seen;
+    for (int i = 0; i < 200; ++i) {
+        m->NextLevel();
+        ASSERT_EQ(m->PlayerBoardCells(m->CurrentLevelIndex), 8)
+            << "picked " << m->CurrentLevelIndex;
+        seen.insert(m->CurrentLevelIndex);
+    }
+    EXPECT_EQ(seen, (std::set<int>{2, 4, 6}));
+
+    // The largest board only before the range: the pick leaves the range for it, then replays
+    // it, as no level of the range is large enough.
+    Restart();
+    prefs().DeleteAll();
+    m = MakeManagerWithBoards({6, 8, 6, 6}, 2);
+    for (int i = 0; i < 4; ++i) m->NextLevel();
+    EXPECT_EQ(m->CurrentLevelIndex, 1);
+    for (int i = 0; i < 20; ++i) {
+        m->NextLevel();
+        ASSERT_EQ(m->CurrentLevelIndex, 1);
     }
 }
 

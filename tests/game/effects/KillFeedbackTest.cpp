@@ -3,8 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/ScreenShakeSetting.h"
 #include "game/effects/KillFeedback.h"
+#include "game/settings/ScreenShakeSetting.h"
 
 namespace {
 

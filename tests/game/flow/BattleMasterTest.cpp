@@ -125,4 +125,82 @@ TEST_F(BattleMasterTest, NobodyAliveAnywhereGoesToThePlayer) {
     EXPECT_EQ(winners, std::vector<int>{0});
 }
 
+// Unarmed fighters can never hurt each other: the clock ends the battle, and the team with the
+// larger share of its health left wins, a tie going to the player.
+TEST_F(BattleMasterTest, ABattleNobodyCanWinEndsWhenTheClockRunsOutByTheHealthLeft) {
+    Character* unarmed = Template("unarmed", {.armed = false});
+    struct Case {
+        std::vector<float> playerHealth, enemyHealth;  // of 100 each; 0 is dead
+        int winner;
+    } cases[] = {
+        {{100, 100}, {40, 100}, 0},  // 100 % against 70 %
+        {{100, 0}, {40, 100}, 1},    // 50 % against 70 %: a fallen fighter counts as nothing left
+        {{30, 30}, {100, 0}, 1},     // more fighters standing, but less health left
+        {{50, 50}, {100, 0}, 0},     // equal shares: the player
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.winner);
+        BattleMaster* master = Master(2);
+        master->timeLimit = 10.0f;
+        for (int field = 0; field < 2; ++field) {
+            const std::vector<float>& health = field == 0 ? c.playerHealth : c.enemyHealth;
+            BattlefieldArea* area = master->GetBattlefield(field);
+            for (std::size_t i = 0; i < health.size(); ++i)
+                ASSERT_TRUE(area->SpawnCharacter(unarmed));
+        }
+        Frames(1);  // health is full from the first frame on
+        for (int field = 0; field < 2; ++field) {
+            const std::vector<float>& health = field == 0 ? c.playerHealth : c.enemyHealth;
+            for (std::size_t i = 0; i < health.size(); ++i) {
+                Character* fighter =
+                    master->GetBattlefield(field)->GetCharacter(static_cast<int>(i));
+                if (health[i] <= 0.0f)
+                    Kill(fighter);
+                else
+                    HealthOf(fighter)->currentHealth = health[i];
+            }
+        }
+        EXPECT_EQ(master->TimeLeft(), 10.0f);
+        master->StartBattle();
+        world().RunFor(9.8f);
+        EXPECT_TRUE(winners.empty());
+        EXPECT_TRUE(master->BattleRunning());
+        EXPECT_GT(master->TimeLeft(), 0.0f);
+        world().RunFor(0.5f);
+        EXPECT_EQ(winners, std::vector<int>{c.winner});
+        EXPECT_TRUE(master->EndedByTime());
+        EXPECT_FALSE(master->BattleRunning());
+        EXPECT_EQ(master->TimeLeft(), 0.0f);
+        world().RunFor(1.0f);
+        EXPECT_EQ(winners.size(), 1u) << "the verdict comes once";
+    }
+}
+
+// Thrown below the field or far out of the arena, a fighter can never get back into reach: it
+// falls as if killed, which may end the battle. Before the battle nothing is checked.
+TEST_F(BattleMasterTest, AFighterOffTheFieldFalls) {
+    Character* unarmed = Template("unarmed", {.armed = false});
+    const glm::vec3 places[] = {{0, -10, 6}, {100, 1, 6}};
+    for (const glm::vec3& place : places) {
+        SCOPED_TRACE(place.x);
+        BattleMaster* master = Master(2);
+        master->GetBattlefield(0)->SpawnCharacter(unarmed);
+        for (int i = 0; i < 2; ++i) master->GetBattlefield(1)->SpawnCharacter(unarmed);
+        Frames(1);
+        BattlefieldArea* enemy = master->GetBattlefield(1);
+        Character* thrown = enemy->GetCharacter(0);
+        thrown->transform().SetPosition(place);
+        Frames(2);
+        EXPECT_TRUE(HealthOf(thrown)->IsAlive()) << "locked on the start screen";
+        master->StartBattle();
+        Frames(1);
+        EXPECT_FALSE(HealthOf(thrown)->IsAlive());
+        EXPECT_TRUE(winners.empty());
+        enemy->GetCharacter(1)->transform().SetPosition(place);
+        Frames(1);
+        EXPECT_EQ(winners, std::vector<int>{0});
+        EXPECT_FALSE(master->EndedByTime());
+    }
+}
+
 }  // namespace

@@ -7,8 +7,8 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattleTestSupport.h"
-#include "game/flow/BattleMaster.h"
 #include "game/core/LevelManager.h"
+#include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"
 
 namespace {
@@ -57,28 +57,50 @@ TEST_F(PartyManagerTest, TextNamesEveryTakenCellInOrderEachEntryClosedByAComma) 
     EXPECT_EQ(PartyManager::PartyText(*area), "0.A,4.B,");
 }
 
-TEST_F(PartyManagerTest, LoadingSkipsWhatTheBoardOrTheCatalogueCannotTake) {
+TEST_F(PartyManagerTest, LoadingSkipsOnlyWhatCannotBeReadAndMovesWhatFindsNoCell) {
     struct Case {
         std::string text;
         Kinds expected;
+        Kinds waiting;
     } cases[] = {
-        {"2.A,5.B,", {"-", "-", "A", "-"}},  // a smaller grid: cell 5 does not exist
-        {"", {"-", "-", "-", "-"}},
-        {"1.C,3.A", {"-", "C", "-", "-"}},  // the piece after the last comma is never read
-        {"x.A,-1.A,A,+1.A, 1.A,1.Gone,,0.,3.A,3.B,",
-         {"-", "-", "-", "A"}},                // unreadable or unknown
-        {"0.A.B,1.C,", {"A", "C", "-", "-"}},  // a stray full stop: the second part names the kind
+        // A smaller grid: cell 5 does not exist, so B takes the lowest free cell.
+        {"2.A,5.B,", {"B", "-", "A", "-"}, {}},
+        {"", {"-", "-", "-", "-"}, {}},
+        {"1.C,3.A", {"-", "C", "-", "-"}, {}},  // the piece after the last comma is never read
+        // Unreadable or unknown pieces are skipped; a second piece for a taken cell moves.
+        {"x.A,-1.A,A,+1.A, 1.A,1.Gone,,0.,3.A,3.B,", {"B", "-", "-", "A"}, {}},
+        {"0.A.B,1.C,",
+         {"A", "C", "-", "-"},
+         {}},  // a stray full stop: the second part names the kind
+        // Pieces that come later keep their own cells; the moved one takes what is left.
+        {"9.B,0.A,1.C,", {"A", "C", "B", "-"}, {}},
+        // More fighters than cells: the rest waits, in saved order.
+        {"0.A,1.C,2.A,3.C,7.B,9.A,", {"A", "C", "A", "C"}, {"B", "A"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
         BattlefieldArea* area = Board({2, 2});
-        PartyManager::LoadPartyText(*area, k.text);
+        EXPECT_EQ(PartyManager::LoadPartyText(*area, k.text), k.waiting);
         EXPECT_EQ(KindsOn(area), k.expected);
         for (int i = 0; i < area->CharactersCount(); ++i) {
             EXPECT_EQ(HealthOf(area->GetCharacter(i))->Team(), area->Team());
             EXPECT_TRUE(Probe(area->GetCharacter(i))->locked);
         }
     }
+}
+
+// A party of six loaded into a board of four and saved again, then loaded into a board of six:
+// nobody is lost on the way.
+TEST_F(PartyManagerTest, ASmallerBoardKeepsEveryFighterAndTheTextCarriesTheWaitingOnes) {
+    BattlefieldArea* small = Board({2, 2});
+    const Kinds waiting = PartyManager::LoadPartyText(*small, "0.A,1.C,2.A,3.C,4.B,5.A,");
+    EXPECT_EQ(waiting, (Kinds{"B", "A"}));
+    const std::string saved = PartyManager::PartyText(*small, waiting);
+    EXPECT_EQ(saved, "0.A,1.C,2.A,3.C,4.B,5.A,");
+
+    BattlefieldArea* large = Board({3, 2});
+    EXPECT_TRUE(PartyManager::LoadPartyText(*large, saved).empty());
+    EXPECT_EQ(KindsOn(large), (Kinds{"A", "C", "A", "C", "B", "A"}));
 }
 
 TEST_F(PartyManagerTest, BuyCountNeverGoesBelowZero) {
@@ -118,7 +140,7 @@ protected:
         engine::PlayerPrefs::SetCurrent(store.get());
     }
 
-    void Build() {
+    void Build(glm::ivec2 grid = {3, 2}) {
         engine::GameObject* level = world().CreateTemplateObject("Level", nullptr);
         auto* levelMover = level->AddComponent<BattleMover>();
         auto* levelMaster = level->AddComponent<LevelMaster>();
@@ -127,7 +149,7 @@ protected:
         auto* battleMaster = battle->AddComponent<BattleMaster>();
         engine::GameObject* board = world().CreateTemplateObject("Player", &battle->transform());
         auto* area = board->AddComponent<BattlefieldArea>();
-        area->gridSize = {3, 2};
+        area->gridSize = grid;
         area->cellSize = {2, 0, 3};
         battleMaster->battlefields = {area};
         levelMaster->battleMaster = battleMaster;
@@ -142,7 +164,7 @@ protected:
     }
 
     // Quit and start again on the same data directory.
-    void RestartProgram() {
+    void RestartProgram(glm::ivec2 grid = {3, 2}) {
         world_.reset();
         engine::PlayerPrefs::SetCurrent(nullptr);
         store.reset();
@@ -151,7 +173,7 @@ protected:
             engine::WorldSettings{RAGMERGE_CONTENT_DIR, 1, {1080, 1920}});
         InstallGame();
         AddKinds();
-        Build();
+        Build(grid);
     }
 
     LevelMaster* Current() { return levels->CurrentLevelRoot()->GetComponent<LevelMaster>(); }
@@ -195,6 +217,35 @@ TEST_F(PartyRestartTest, ARestartRebuildsThePartyAsLastSavedAndMergesWaitForTheN
     levels->RestartLevel();
     EXPECT_EQ(KindsOn(PlayerBoard()), (Kinds{"-", "B", "-", "-", "-", "-"}));
     EXPECT_EQ(PlayerBoard()->CharactersCount(), 1);
+}
+
+// The save: a party with a fighter on cell 7, loaded into a board of six. Every fighter
+// stays the player's through the saves, a full board keeps the rest waiting, and a cell freed
+// by a merge (or a larger board) brings them back.
+TEST_F(PartyRestartTest, FightersWithoutACellWaitInTheSaveAndComeBackWhereThereIsRoom) {
+    store->SetString(PartyManager::PREFS_PARTY, "0.A,1.C,2.A,3.C,4.C,5.C,7.B,");
+    RestartProgram();
+    EXPECT_EQ(KindsOn(PlayerBoard()), (Kinds{"A", "C", "A", "C", "C", "C"}));
+    EXPECT_EQ(party->Waiting(), (Kinds{"B"}));
+    levels->StartLevel();  // the battle start saves
+    EXPECT_EQ(store->GetString(PartyManager::PREFS_PARTY), "0.A,1.C,2.A,3.C,4.C,5.C,6.B,");
+    levels->RestartLevel();  // a replay places the same party again
+    EXPECT_EQ(party->Waiting(), (Kinds{"B"}));
+
+    MergeCells(0, 2);  // frees cell 0
+    EXPECT_EQ(KindsOn(PlayerBoard()), (Kinds{"B", "C", "B", "C", "C", "C"}));
+    EXPECT_TRUE(party->Waiting().empty());
+    party->Save();
+    EXPECT_EQ(store->GetString(PartyManager::PREFS_PARTY), "0.B,1.C,2.B,3.C,4.C,5.C,");
+
+    store->SetString(PartyManager::PREFS_PARTY, "0.A,1.C,2.A,3.C,4.C,5.C,6.B,7.A,");
+    RestartProgram({2, 2});
+    EXPECT_EQ(party->Waiting(), (Kinds{"C", "C", "B", "A"}));
+    party->Save();
+    EXPECT_EQ(store->GetString(PartyManager::PREFS_PARTY), "0.A,1.C,2.A,3.C,4.C,5.C,6.B,7.A,");
+    RestartProgram({4, 2});
+    EXPECT_EQ(KindsOn(PlayerBoard()), (Kinds{"A", "C", "A", "C", "C", "C", "B", "A"}));
+    EXPECT_TRUE(party->Waiting().empty());
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/FighterTestWorld.h"
-#include "game/core/SoundHolder.h"
 #include "game/props/TriggerScream.h"
+#include "game/soundbank/SoundHolder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/SoundHolder.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/SoundSettings.h"
+#include "game/soundbank/SoundHolder.h"
 
 namespace sound_test {
 

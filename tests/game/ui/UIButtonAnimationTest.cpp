@@ -8,7 +8,7 @@
 #include "engine/input/InputDriver.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/FlowUiSupport.h"
 

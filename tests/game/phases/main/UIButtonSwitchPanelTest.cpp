@@ -6,7 +6,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/input/InputDriver.h"
-#include "game/core/InputController.h"
+#include "game/controls/InputController.h"
 #include "game/core/LevelManager.h"
 #include "game/flow/FlowTestSupport.h"
 #include "game/flow/FlowUiSupport.h"

@@ -1,4 +1,4 @@
-#include "game/core/SoundSettings.h"
+#include "game/settings/SoundSettings.h"
 
 #include "engine/platform/PlayerPrefs.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Log.h"
@@ -12,8 +12,8 @@ void UIButton::Awake() {
                          "': no Button on its object or below it");
         return;
     }
-    ownListener_ = button_->onClick.Add(this, &UIButton::OnButtonClick);
-    button_->onBlockedClick.Add(this, &UIButton::OnButtonBlockedClick);
+    ownListener_ = button_->onClick.Connect(this, &UIButton::OnButtonClick);
+    blockedListener_ = button_->onBlockedClick.Connect(this, &UIButton::OnButtonBlockedClick);
 }
 
 bool UIButton::Interactable() const {
@@ -45,7 +45,6 @@ void UIButton::RemoveListener(engine::EventConnection connection) {
 engine::EventConnection UIButton::ReplaceListener(std::function<void()> action) {
     if (!button_)
         return {};
-    button_->onClick.Remove(ownListener_);
-    ownListener_ = {};
+    ownListener_.Disconnect();
     return AddListener(std::move(action));
 }

@@ -1,4 +1,4 @@
-#include "game/core/BattleSpeedSettings.h"
+#include "game/settings/BattleSpeedSettings.h"
 
 #include "engine/platform/PlayerPrefs.h"
 

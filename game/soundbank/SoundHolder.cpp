@@ -1,4 +1,4 @@
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,8 +8,8 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "game/core/DestroyAfter.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/SoundSettings.h"
+#include "game/soundbank/DestroyAfter.h"
 
 RAGMERGE_REGISTER_ASSET(SoundHolder)
 

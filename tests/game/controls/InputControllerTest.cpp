@@ -1,4 +1,4 @@
-#include "game/core/InputController.h"
+#include "game/controls/InputController.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

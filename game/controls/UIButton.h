@@ -51,5 +51,6 @@ private:
     void OnButtonBlockedClick() { OnBlockedClick.Invoke(); }
 
     engine::Ref<engine::Button> button_;
-    engine::EventConnection ownListener_;
+    engine::ScopedConnection ownListener_;
+    engine::ScopedConnection blockedListener_;
 };

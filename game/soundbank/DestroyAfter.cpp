@@ -1,4 +1,4 @@
-#include "game/core/DestroyAfter.h"
+#include "game/soundbank/DestroyAfter.h"
 
 #include "engine/core/World.h"
 

@@ -1,6 +1,9 @@
-#include "game/tools/BalanceRun.h"
+#include "tools/balance/BalanceRun.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,29 +15,61 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
+#include "game/battlefield/CharacterListAsset.h"
 #include "game/characters/Character.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
+#include "game/flow/BattleMaster.h"
+#include "game/flow/CurrentLevel.h"
+#include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
 #include "game/tools/Autoplayer.h"
-#include "game/ui/CurrentBattle.h"
 
 namespace {
 
 using Orlath::UI::Main::UIManager;
 using Orlath::UI::Main::UIState;
 
-void CountParty(BattleRecord& record) {
-    BattlefieldArea* area = CurrentPlayerArea();
-    if (area == nullptr)
-        return;
-    for (int i = 0; i < area->CellCount(); ++i) {
-        BattlefieldCell* cell = area->GetCell(i);
-        if (cell == nullptr || !cell->hasCharacter || !cell->character)
-            continue;
-        ++record.partySize;
-        record.partyWorth += MoneyValueOf(*cell->character);
+// The kinds the player owns now: the board's fighters in cell order, then the waiting ones.
+std::vector<std::string> OwnedKinds() {
+    std::vector<std::string> kinds;
+    if (BattlefieldArea* area = CurrentPlayerArea())
+        for (int i = 0; i < area->CellCount(); ++i) {
+            BattlefieldCell* cell = area->GetCell(i);
+            if (cell != nullptr && cell->hasCharacter && cell->character)
+                kinds.push_back(cell->character->specifier);
+        }
+    if (const PartyManager* party = PartyManager::Default())
+        for (const std::string& kind : party->Waiting()) kinds.push_back(kind);
+    return kinds;
+}
+
+int WorthOf(const std::string& kind) {
+    const GameData* data = GameData::Default();
+    const CharacterListAsset* catalogue = data != nullptr ? data->characterList.Get() : nullptr;
+    return catalogue != nullptr ? catalogue->GetMoneyForCharacter(kind) : 0;
+}
+
+void CountParty(BattleRecord& record, const std::vector<std::string>& kinds) {
+    record.partySize = static_cast<int>(kinds.size());
+    for (const std::string& kind : kinds) record.partyWorth += WorthOf(kind);
+}
+
+// What went into battle and is no longer owned; each owned kind excuses one that went in.
+void CountLosses(BattleRecord& record, std::vector<std::string> wentIn) {
+    for (const std::string& kind : OwnedKinds()) {
+        auto it = std::find(wentIn.begin(), wentIn.end(), kind);
+        if (it != wentIn.end())
+            wentIn.erase(it);
     }
+    record.lostFighters = static_cast<int>(wentIn.size());
+    for (const std::string& kind : wentIn) record.lostWorth += WorthOf(kind);
+}
+
+bool EndedByTime() {
+    const BattleMaster* master = CurrentBattleMaster();
+    return master != nullptr && master->EndedByTime();
 }
 
 int Money() {
@@ -69,23 +104,34 @@ public:
             attempts_ = current_.attempt;
             lastLevelSeen_ = current_.level;
             current_.moneyBefore = Money();
-            CountParty(current_);
+            wentIn_ = OwnedKinds();
+            CountParty(current_, wentIn_);
             battleStart_ = world.time().timeExact;
+            current_.startSeconds = battleStart_;
             inBattle_ = true;
         } else if (inBattle_ && (state == UIState::Win || state == UIState::Fail)) {
             current_.won = state == UIState::Win;
             current_.seconds = static_cast<float>(world.time().timeExact - battleStart_);
+            current_.decidedByTime = EndedByTime();
             inBattle_ = false;
             awaitingStart_ = true;
         } else if (awaitingStart_ && state == UIState::Start &&
                    (from == UIState::Win || from == UIState::Fail)) {
             current_.moneyAfter = Money();
+            CountLosses(current_, wentIn_);
             run_.battles.push_back(current_);
             awaitingStart_ = false;
-            if (current_.won && current_.level >= lastLevel)
+            if (lastLevel > 0 && current_.won && current_.level >= lastLevel)
                 return true;
         }
         return false;
+    }
+
+    // At the end of the run: a battle that never ended counts with the time it had lasted.
+    void Finish(const engine::World& world) {
+        run_.stoppedInBattle = inBattle_;
+        if (inBattle_)
+            run_.openBattleSeconds = static_cast<float>(world.time().timeExact - battleStart_);
     }
 
 private:
@@ -97,6 +143,7 @@ private:
     bool awaitingStart_ = false;
     int lastLevelSeen_ = 0;
     int attempts_ = 0;
+    std::vector<std::string> wentIn_;
 };
 
 }  // namespace
@@ -130,6 +177,7 @@ SeedRun PlaySeed(const SeedRunSettings& settings) {
                 if (watcher.Observe(world, settings.lastLevel))
                     break;
             }
+            watcher.Finish(world);
             run.levelReached = LevelCount();
             run.gameSeconds = world.time().timeExact;
         }
@@ -150,10 +198,16 @@ std::string SeedRunToJson(const SeedRun& run) {
                            {"money_before", b.moneyBefore},
                            {"money_after", b.moneyAfter},
                            {"party_worth", b.partyWorth},
-                           {"party_size", b.partySize}});
+                           {"party_size", b.partySize},
+                           {"start_seconds", b.startSeconds},
+                           {"lost_fighters", b.lostFighters},
+                           {"lost_worth", b.lostWorth},
+                           {"decided_by_time", b.decidedByTime}});
     return nlohmann::json{{"seed", run.seed},
                           {"level_reached", run.levelReached},
                           {"game_seconds", run.gameSeconds},
+                          {"stopped_in_battle", run.stoppedInBattle},
+                          {"open_battle_seconds", run.openBattleSeconds},
                           {"error", run.error},
                           {"battles", battles}}
         .dump();
@@ -170,6 +224,8 @@ bool SeedRunFromJson(const std::string& text, SeedRun& run, std::string& error) 
         run.levelReached = j.at("level_reached").get<int>();
         run.gameSeconds = j.at("game_seconds").get<double>();
         run.error = j.at("error").get<std::string>();
+        run.stoppedInBattle = j.value("stopped_in_battle", false);
+        run.openBattleSeconds = j.value("open_battle_seconds", 0.0f);
         run.battles.clear();
         for (const auto& b : j.at("battles")) {
             BattleRecord r;
@@ -181,6 +237,10 @@ bool SeedRunFromJson(const std::string& text, SeedRun& run, std::string& error) 
             r.moneyAfter = b.at("money_after").get<int>();
             r.partyWorth = b.at("party_worth").get<int>();
             r.partySize = b.at("party_size").get<int>();
+            r.startSeconds = b.value("start_seconds", 0.0);
+            r.lostFighters = b.value("lost_fighters", 0);
+            r.lostWorth = b.value("lost_worth", 0);
+            r.decidedByTime = b.value("decided_by_time", false);
             run.battles.push_back(r);
         }
     } catch (const nlohmann::json::exception& e) {

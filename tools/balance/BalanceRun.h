@@ -15,6 +15,12 @@ struct BattleRecord {
     int moneyAfter = 0;    // balance when the next start screen showed
     int partyWorth = 0;    // catalogue worth of the fighters that went into battle
     int partySize = 0;
+    double startSeconds = 0.0;  // game time of the start tap since the run began
+    // Fighters that went into battle (on the board or waiting) and were no longer the
+    // player's on the next start screen, and their catalogue worth: must stay 0.
+    int lostFighters = 0;
+    int lostWorth = 0;
+    bool decidedByTime = false;  // the battle clock ran out
 };
 
 // A whole run of the scripted player from a fresh install with one seed.
@@ -23,13 +29,16 @@ struct SeedRun {
     std::vector<BattleRecord> battles;
     int levelReached = 0;  // the level being played when the run stopped
     double gameSeconds = 0.0;
+    // A battle still running when the run stopped, and how long it had lasted then.
+    bool stoppedInBattle = false;
+    float openBattleSeconds = 0.0f;
     std::string error;  // empty when the run went as planned
 };
 
 struct SeedRunSettings {
     std::filesystem::path contentDir;
     std::uint32_t seed = 1;
-    int lastLevel = 5;             // stop once this level is won
+    int lastLevel = 5;             // stop once this level is won; 0: play on past the list
     double maxGameSeconds = 3600;  // or when this much game time has passed
 };
 

@@ -1,4 +1,4 @@
-#include "game/core/UIButton.h"
+#include "game/controls/UIButton.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

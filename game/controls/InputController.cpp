@@ -1,4 +1,4 @@
-#include "game/core/InputController.h"
+#include "game/controls/InputController.h"
 
 RAGMERGE_REGISTER_COMPONENT(InputController)
 

@@ -1,4 +1,4 @@
-#include "game/core/SoundHolder.h"
+#include "game/soundbank/SoundHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/Prefs.h"
-#include "game/core/SoundSettings.h"
+#include "game/settings/SoundSettings.h"
 
 namespace {
 

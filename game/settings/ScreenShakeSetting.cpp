@@ -1,4 +1,4 @@
-#include "game/core/ScreenShakeSetting.h"
+#include "game/settings/ScreenShakeSetting.h"
 
 #include "engine/platform/PlayerPrefs.h"
 
