@@ -24,7 +24,7 @@ const CharacterListAsset::CharacterSetting* CharacterListAsset::Find(
     for (const CharacterSetting& setting : characters) {
         if (!setting.character)
             continue;
-        if (specifier.find(setting.character->specifier) != std::string::npos)
+        if (setting.character->specifier == specifier)
             return &setting;
     }
     return nullptr;

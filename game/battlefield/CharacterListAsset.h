@@ -34,7 +34,8 @@ public:
     std::vector<CharacterSetting> characters;
 
 private:
-    // The first entry whose key occurs in the specifier, in list order.
+    // The first entry whose key is the specifier, in list order. Exact, so that a variant
+    // named after a kind (a recruit of it) is never paid or made as that kind.
     const CharacterSetting* Find(const std::string& specifier) const;
 };
 

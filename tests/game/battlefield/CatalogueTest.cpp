@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ContentLoader.h"
 #include "game/battlefield/BattleTestSupport.h"
+#include "game/battlefield/CharacterListAsset.h"
+#include "game/battlefield/CharacterSpawner.h"
+#include "game/characters/Character.h"
+#include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
+#include "support/MainSceneFixture.h"
 
 namespace {
 
@@ -9,7 +15,9 @@ using battle_test::BattleTest;
 
 class CatalogueTest : public BattleTest {};
 
-TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) {
+// A variant whose name starts with another kind's (a recruit of a kind) is paid and made as
+// itself, never as the kind its name contains, whatever the list order.
+TEST_F(CatalogueTest, LookupMatchesTheSpecifierExactly) {
     Character* archer = Template("archer");
     Character* archer2 = Template("archer2");
     struct Case {
@@ -17,8 +25,8 @@ TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) 
         const char* specifier;
         int worth;
     } cases[] = {
-        {true, "archer", 1},  {true, "archer2", 1},  // the shorter key swallows the longer one
-        {false, "archer", 1}, {false, "archer2", 2}, {true, "knight", 0}, {true, "", 0},
+        {true, "archer", 1},   {true, "archer2", 2}, {false, "archer", 1}, {false, "archer2", 2},
+        {true, "archer22", 0}, {true, "knight", 0},  {true, "", 0},
     };
     for (const Case& c : cases) {
         catalogue->characters.clear();
@@ -33,8 +41,9 @@ TEST_F(CatalogueTest, LookupTakesTheFirstKeyContainedInTheSpecifierInListOrder) 
     EXPECT_EQ(spawned, archer);
     ASSERT_TRUE(
         catalogue->TrySpawnWithSpecifier(spawned, "archer2", {1, 0, 2}, glm::quat(1, 0, 0, 0)));
-    EXPECT_EQ(spawned->specifier, "archer");
+    EXPECT_EQ(spawned->specifier, "archer2");
     EXPECT_EQ(spawned->transform().position(), glm::vec3(1, 0, 2));
+    EXPECT_FALSE(catalogue->HasKind("archer22"));
 }
 
 TEST_F(CatalogueTest, WorthGrowsWithEveryCompletedLevel) {
@@ -70,6 +79,31 @@ TEST_F(CatalogueTest, RecipesMatchExactlyAndAFailedLookupLeavesTheLastResult) {
     EXPECT_EQ(result, knight);
     EXPECT_FALSE(recipes->TryFindReceptResult(*archer2, result));
     EXPECT_EQ(result, mage);
+}
+
+class MainCatalogueTest : public test_support::MainSceneFixture {};
+
+// Every kind a level of the main list sends into battle is in the catalogue under its own
+// name: a kill of it pays its own worth, never nothing and never a stronger kind's.
+TEST_F(MainCatalogueTest, EveryEnemyKindOfTheLevelListHasItsOwnWorth) {
+    LoadMainScene();
+    const CharacterListAsset* catalogue = GameData::Default()->characterList.Get();
+    ASSERT_NE(catalogue, nullptr);
+    const LevelManager* levels = LevelManager::Default();
+    ASSERT_NE(levels, nullptr);
+    int kinds = 0;
+    for (std::size_t i = 0; i < levels->Levels.size(); ++i) {
+        std::vector<CharacterSpawner*> markers;
+        levels->Levels[i].LevelTemplate->GetComponentsInChildren(markers, true);
+        for (const CharacterSpawner* marker : markers) {
+            ASSERT_TRUE(marker->template_);
+            const std::string& kind = marker->template_->specifier;
+            EXPECT_TRUE(catalogue->HasKind(kind)) << "level " << i + 1 << ": " << kind;
+            EXPECT_GT(catalogue->GetMoneyForCharacter(kind), 0) << kind;
+            ++kinds;
+        }
+    }
+    EXPECT_GT(kinds, 0);
 }
 
 }  // namespace
