@@ -29,16 +29,18 @@ FIGHTERS = "prefabs/fighters/"
 GROWTH_HEALTH = 2.35
 GROWTH_DPS = 2.35
 CHAIN = [
-    # specifier, weapon shots per second (the weapon prefab's), per-kind correction of damage
-    ("thrower_1", 0.5, 1.0),
-    ("thrower_2", 0.5, 1.0),
-    ("archer_1", 0.9, 1.3),
-    ("archer_2", 0.9, 1.3),
-    ("spearman_1", 0.5, 1.0),
-    ("spearman_2", 0.5, 1.0),
-    ("cannoneer_1", 0.4, 1.0),
-    ("cannoneer_2", 0.4, 1.0),
-    ("cannoneer_3", 0.4, 1.0),
+    # specifier, weapon shots per second (the weapon prefab's), per-kind corrections of damage
+    # and health where the weapon's kind fights better or worse than its numbers (measured in
+    # seeded duels: tools/levelgen/duels.py)
+    ("thrower_1", 0.5, 1.0, 1.0),
+    ("thrower_2", 0.5, 1.0, 1.0),
+    ("archer_1", 0.9, 1.4, 1.8),
+    ("archer_2", 0.9, 1.4, 1.5),
+    ("spearman_1", 0.5, 1.0, 1.2),
+    ("spearman_2", 0.5, 1.0, 1.2),
+    ("cannoneer_1", 0.4, 1.0, 1.0),
+    ("cannoneer_2", 0.4, 1.0, 1.0),
+    ("cannoneer_3", 0.4, 1.0, 1.0),
 ]
 BASE_HEALTH = 100
 BASE_DPS = 10
@@ -52,11 +54,11 @@ WORTH_PER_LEVEL = 0.12
 
 
 def tier_health(t):
-    return round(BASE_HEALTH * GROWTH_HEALTH ** (t - 1) / 10) * 10
+    return round(BASE_HEALTH * GROWTH_HEALTH ** (t - 1) * CHAIN[t - 1][3] / 10) * 10
 
 
 def tier_damage(t):
-    _, rate, fix = CHAIN[t - 1]
+    _, rate, fix, _ = CHAIN[t - 1]
     return round(BASE_DPS * GROWTH_DPS ** (t - 1) / rate * fix)
 
 
@@ -82,13 +84,34 @@ VARIANTS = [
     ("thrower_1_novice", "thrower_1_recruit", -0.5),
     ("thrower_1_recruit", "thrower_1", 0.0),
     ("cannoneer_1_recruit", "cannoneer_1", 6.5),
+    ("archer_1_scout", "archer_1", 2.6),
+    ("thrower_2_brute", "thrower_2", 2.7),
+    ("spearman_2_guard", "spearman_2", 5.6),
+    ("archer_2_marksman", "archer_2", 4.5),
+    ("cannoneer_2_gunner", "cannoneer_2", 7.5),
+    ("cannoneer_3_veteran", "cannoneer_3", 9.5),
+    ("spearman_2_champion", "spearman_2", 6.7),
+    ("spearman_1_recruit", "spearman_1", 4.6),
+    ("spearman_1_veteran", "spearman_1", 5.5),
+    ("cannoneer_1_veteran", "cannoneer_1", 7.4),
+    ("cannoneer_2_veteran", "cannoneer_2", 8.4),
+    ("cannoneer_3_recruit", "cannoneer_3", 8.6),
+    ("cannoneer_3_champion", "cannoneer_3", 9.8),
 ]
 VARIANT_ROOT = {"thrower_1_trainee": 1, "thrower_1_novice": 1, "thrower_1_recruit": 1,
-                "cannoneer_1_recruit": 7}
+                "cannoneer_1_recruit": 7, "archer_1_scout": 3, "thrower_2_brute": 2,
+                "spearman_2_guard": 6, "archer_2_marksman": 4, "cannoneer_2_gunner": 8,
+                "cannoneer_3_veteran": 9, "spearman_2_champion": 6, "spearman_1_recruit": 5,
+                "spearman_1_veteran": 5, "cannoneer_1_veteran": 7, "cannoneer_2_veteran": 8,
+                "cannoneer_3_recruit": 9, "cannoneer_3_champion": 9}
 # The weakest kinds pay like the first purchase's kind would: the first levels fund the first buys.
 VARIANT_WORTH = {"thrower_1_trainee": 20, "thrower_1_novice": 25, "thrower_1_recruit": 30}
 VARIANT_SCALE = {"thrower_1_trainee": 0.8, "thrower_1_novice": 0.8, "thrower_1_recruit": 0.9,
-                 "cannoneer_1_recruit": 1.45}
+                 "cannoneer_1_recruit": 1.45, "archer_1_scout": 1.1, "thrower_2_brute": 1.3,
+                 "spearman_2_guard": 1.45, "archer_2_marksman": 1.3, "cannoneer_2_gunner": 1.55,
+                 "cannoneer_3_veteran": 1.75, "spearman_2_champion": 1.6, "spearman_1_recruit": 1.3,
+                 "spearman_1_veteran": 1.45, "cannoneer_1_veteran": 1.6, "cannoneer_2_veteran": 1.65,
+                 "cannoneer_3_recruit": 1.6, "cannoneer_3_champion": 1.8}
 
 # Bosses: a kind of the chain, bigger, in the boss colours, with a crown, much more health.
 BOSSES = [
@@ -107,7 +130,7 @@ BOSS_TIER = {}  # set by the planner: a boss is as strong as its level asks
 
 
 def tier_of(spec):
-    for i, (s, _, _) in enumerate(CHAIN):
+    for i, (s, _, _, _) in enumerate(CHAIN):
         if s == spec:
             return i + 1
     for s, _, t in VARIANTS:
@@ -142,7 +165,7 @@ def load(rel):
 
 
 def stats(check, boss_power):
-    for t, (spec, _, _) in enumerate(CHAIN, start=1):
+    for t, (spec, _, _, _) in enumerate(CHAIN, start=1):
         rel = FIGHTERS + spec + ".json"
         d = load(rel)
         d["overrides"][".:Health"]["maxHealth"] = tier_health(t)
@@ -151,7 +174,9 @@ def stats(check, boss_power):
         write_json(rel, d, check)
     for spec, base, t in VARIANTS:
         rel = FIGHTERS + spec + ".json"
-        d = load(rel)
+        d = load(rel) if os.path.exists(os.path.join(CONTENT, rel)) else {
+            "name": "".join(p.capitalize() for p in spec.split("_") if not p.isdigit()),
+            "overrides": {".:ActiveRagdollCharacter": {}}}
         d["prefab"] = FIGHTERS + base + ".json"
         top = VARIANT_ROOT[spec]
         share = strength(t) / strength(top)  # split evenly between health and damage
@@ -210,7 +235,7 @@ def catalogue(check):
     kinds.sort(key=lambda k: -len(k[0]))
     for spec, _, t in kinds:
         entries.append((spec, base_worth(spec)))
-    chain = [(spec, tier_worth(t)) for t, (spec, _, _) in enumerate(CHAIN, start=1)]
+    chain = [(spec, tier_worth(t)) for t, (spec, _, _, _) in enumerate(CHAIN, start=1)]
     rows = []
     for spec, w in chain + entries:
         rows.append({"character": FIGHTERS + spec + ".json", "moneyForKill": w,
@@ -280,7 +305,7 @@ def arena_ring():
          "children": [
              {"name": "Grass", "transform": {"scale": [12, 1, 12]},
               "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/ground_highland.json"}]},
-             {"name": "Sand", "transform": {"position": [0, 0.005, 1.0], "scale": [8.6, 0.005, 13.4]},
+             {"name": "Sand", "transform": {"position": [0, 0.0, 1.0], "scale": [8.6, 0.002, 13.4]},
               "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "materials/board.json", "castShadows": False}]},
          ]},
         rim_walls(),
@@ -347,12 +372,49 @@ def arena_ruins():
 # The meadow with a pit between the boards: the ground is four slabs around the hole.
 PIT_ARENA = json.loads('{"name": "PitArena", "children": [{"prefab": "prefabs/ground.json", "name": "Ground", "overrides": {"Surface:MeshRenderer": {"material": "materials/ground.json", "enabled": false}, ".:BoxCollider": {"enabled": false}}}, {"name": "GroundAroundPit", "children": [{"name": "South", "layer": "Ground", "transform": {"position": [0.0, 0, -50.1]}, "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 99.8], "friction": 0.8}], "children": [{"name": "Surface", "transform": {"position": [0.0, 0, 20.0], "scale": [12.0, 1, 5.9799999999999995]}, "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/ground.json"}]}]}, {"name": "North", "layer": "Ground", "transform": {"position": [0.0, 0, 50.7]}, "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [200, 1, 98.6], "friction": 0.8}], "children": [{"name": "Surface", "transform": {"position": [0.0, 0, -20.0], "scale": [12.0, 1, 5.859999999999999]}, "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/ground.json"}]}]}, {"name": "West", "layer": "Ground", "transform": {"position": [-50.5, 0, 0.6]}, "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [99, 1, 1.5999999999999999], "friction": 0.8}], "children": [{"name": "Surface", "transform": {"position": [20.0, 0, 0.0], "scale": [5.9, 1, 0.15999999999999998]}, "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/ground.json"}]}]}, {"name": "East", "layer": "Ground", "transform": {"position": [50.5, 0, 0.6]}, "components": [{"type": "BoxCollider", "center": [0, -0.5, 0], "size": [99, 1, 1.5999999999999999], "friction": 0.8}], "children": [{"name": "Surface", "transform": {"position": [-20.0, 0, 0.0], "scale": [5.9, 1, 0.15999999999999998]}, "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/ground.json"}]}]}]}, {"prefab": "prefabs/props/pit.json", "name": "Pit", "transform": {"position": [0, 0, 0.6]}}]}')
 
+def arena_pillars():
+    """Four stone columns between the boards: a fighter behind one is out of a straight shot."""
+    cols = []
+    for i, x in enumerate([-2.3, -0.8, 0.8, 2.3]):
+        z = 1.0 + (0.35 if i % 2 else -0.35)
+        cols.append({"name": f"Pillar{i}", "layer": "Props", "transform": {"position": [x, 0, z]},
+                     "components": [{"type": "CapsuleCollider", "center": [0, 1.3, 0], "radius": 0.32, "height": 2.6}],
+                     "children": [
+                         {"name": "Column", "transform": {"position": [0, 1.3, 0], "scale": [0.64, 1.3, 0.64]},
+                          "components": [{"type": "MeshRenderer", "mesh": "cylinder", "material": "materials/rock.json"}]},
+                         {"name": "Cap", "transform": {"position": [0, 2.66, 0], "scale": [0.85, 0.14, 0.85]},
+                          "components": [{"type": "MeshRenderer", "mesh": "box", "material": "materials/rock.json"}]}]})
+    return {"name": "PillarsArena", "children": [{"prefab": "prefabs/ground.json", "name": "Meadow"},
+                                                 {"name": "Pillars", "children": cols}]}
+
+
+def prop_spinning_cross():
+    bar = load("prefabs/props/spinning_bar.json")
+    moving = next(c for c in bar["children"] if c["name"] == "Bar")
+    moving["components"].insert(2, {"type": "BoxCollider", "center": [0, 0.7, 0], "size": [0.3, 0.3, 3.6], "friction": 0.5})
+    moving["children"].insert(1, {"name": "Cross", "transform": {"position": [0, 0.7, 0], "scale": [0.3, 0.3, 3.6]},
+                                  "components": [{"type": "MeshRenderer", "mesh": "box", "color": "#e03131"}]})
+    for c in moving["components"]:
+        if c["type"] == "BarrierRotateTransition":
+            c["_speed"] = 1.6
+    bar["name"] = "SpinningCross"
+    return bar
+
+
+def prop_twin_logs():
+    return {"name": "TwinLogs", "children": [
+        {"prefab": "prefabs/props/swinging_log.json", "name": "Near", "transform": {"position": [0, 0, -0.45]}},
+        {"prefab": "prefabs/props/swinging_log.json", "name": "Far", "transform": {"position": [0, 0, 0.45]},
+         "overrides": {"Pivot:BarrierSwingTransition": {"_pauseStart": 1.0}}}]}
+
+
 ARENAS = {
     "meadow": "prefabs/ground.json",
     "ring": "prefabs/arena/ring.json",
     "ravine": "prefabs/arena/ravine.json",
     "ruins": "prefabs/arena/ruins.json",
     "pit": "prefabs/arena/pit_meadow.json",
+    "pillars": "prefabs/arena/pillars.json",
 }
 
 
@@ -361,6 +423,9 @@ def arenas(check):
     write_json("prefabs/arena/ravine.json", arena_ravine(), check)
     write_json("prefabs/arena/ruins.json", arena_ruins(), check)
     write_json("prefabs/arena/pit_meadow.json", PIT_ARENA, check)
+    write_json("prefabs/arena/pillars.json", arena_pillars(), check)
+    write_json("prefabs/props/spinning_cross.json", prop_spinning_cross(), check)
+    write_json("prefabs/props/twin_logs.json", prop_twin_logs(), check)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -385,7 +450,9 @@ def board_visual(cols, rows, sx, sz):
     for e in edges:
         e["transform"]["position"] = [round(v, 3) for v in e["transform"]["position"]]
         e["transform"]["scale"] = [round(v, 3) for v in e["transform"]["scale"]]
-    return {"name": "Board", "transform": {"position": [0, 0.01, 0]}, "children": [
+    # The cells drawn on the board as in the 3 x 2 board prefab.
+    tiles = load("prefabs/arena/board.json")["components"]
+    return {"name": "Board", "transform": {"position": [0, 0.01, 0]}, "components": tiles, "children": [
         {"name": "Floor", "transform": {"scale": [round(w / 10, 3), 1, round(d / 10, 3)]},
          "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "materials/board.json"}]},
         {"name": "Edges", "children": edges}]}
@@ -485,7 +552,7 @@ def prop(kind, pos, **over):
 
 SKIES = {"meadow": ["sky_day", "sky_overcast", None], "ring": ["sky_day", "sky_autumn"],
          "ravine": ["sky_autumn", "sky_overcast"], "ruins": ["sky_dusk", "sky_storm"],
-         "pit": ["sky_day", "sky_overcast"]}
+         "pit": ["sky_day", "sky_overcast"], "pillars": ["sky_storm", "sky_day"]}
 
 # The list, written out: one entry per level. Each names its enemies; the planner below only
 # checks them against the strength the player is expected to bring.
@@ -495,16 +562,19 @@ T1, T2, A1, A2, S1, S2, C1, C2, C3 = ("thrower_1", "thrower_2", "archer_1", "arc
 TR, NV, RC, CR = "thrower_1_trainee", "thrower_1_novice", "thrower_1_recruit", "cannoneer_1_recruit"
 
 
-def L(style, count=1, kind=None, arena="meadow", props=None, boss=None, tutorial=None, note="", fixed=None):
+def L(style, count=1, kind=None, arena="meadow", props=None, boss=None, tutorial=None, note="", fixed=None,
+      include=None):
     """style: solo (the kind alone, topped up with escorts), mix (a strong kind and escorts),
     crowd (count fighters of about equal strength), boss (the boss and count escorts)."""
     return {"style": style, "count": count, "kind": kind, "arena": arena, "props": props or [],
-            "boss": boss, "tutorial": tutorial, "note": note, "fixed": fixed}
+            "boss": boss, "tutorial": tutorial, "note": note, "fixed": fixed, "include": include or []}
 
 
 SPIN = [prop("spinning_bar", (0, 0, 1.0))]
 SLIDE = [prop("sliding_wall", (0, 0, 1.0))]
 LOG = [prop("swinging_log", (0, 0, 1.0))]
+CROSS = [prop("spinning_cross", (0, 0, 1.0))]
+TWIN = [prop("twin_logs", (0, 0, 1.0))]
 GATE = ["gate"]  # a plate on the player's first cell opens the wall in front of the enemy
 
 
@@ -515,7 +585,11 @@ def gate_props(grid):
                 "_useActivator": True, "_activator": "Props/Plate:BarrierActivator"}}), name="GatedWall")]
 
 # When each enemy kind first appears (a new element for the player) and may be used after.
-UNLOCK = {TR: 1, NV: 3, RC: 1, T1: 4, T2: 5, A1: 8, A2: 14, S1: 17, S2: 25, CR: 27, C1: 33, C2: 42, C3: 52}
+UNLOCK = {TR: 1, NV: 3, RC: 1, T1: 4, T2: 5, A1: 8, A2: 14, S1: 17, S2: 25, CR: 27, C1: 33, C2: 42, C3: 52,
+          "archer_1_scout": 16, "thrower_2_brute": 24, "spearman_2_guard": 36, "archer_2_marksman": 38,
+          "cannoneer_2_gunner": 47, "cannoneer_3_veteran": 55, "spearman_2_champion": 57,
+          "spearman_1_recruit": 29, "spearman_1_veteran": 41, "cannoneer_1_veteran": 44,
+          "cannoneer_2_veteran": 49, "cannoneer_3_recruit": 54, "cannoneer_3_champion": 58}
 
 LEVELS = [
     # 1-10: the 3 x 2 board; throwers, the first archers, the first crowd, a thrower boss.
@@ -535,50 +609,50 @@ LEVELS = [
     L("crowd", 8, note="crowd of eight"),
     L("solo", kind=A2, props=LOG, note="second archer, swinging log"),
     L("mix", 4, arena="ravine"),
-    L("mix", 3, arena="ring"),
+    L("mix", 3, arena="ring", include=["archer_1_scout"], note="scouts"),
     L("solo", kind=S1, note="first spearman"),
     L("mix", 4, arena="ruins"),
-    L("crowd", 8, props=SPIN, note="crowd"),
+    L("crowd", 8, props=CROSS, note="crowd, spinning cross"),
     L("boss", 2, boss="boss_archer", note="archer captain"),
     L("mix", 2, note="relief"),
     L("mix", 3, arena="pit", props=GATE, note="pit and gated wall"),
     L("crowd", 8, arena="ring", note="crowd"),
-    L("mix", 3, arena="ruins"),
+    L("mix", 3, arena="ruins", include=["thrower_2_brute"], note="brute"),
     L("solo", kind=S2, props=SLIDE, note="second spearman"),
     # 26-60: the 4 x 3 board (the top tier fits); crowds of twelve, cannons, four more bosses.
     L("mix", 3, note="biggest board, relief"),
     L("solo", kind=CR, arena="ring", note="cannon recruit"),
     L("crowd", 10, arena="ravine", note="crowd of ten"),
-    L("mix", 3, arena="ruins", props=LOG),
+    L("mix", 3, arena="ruins", props=LOG, include=["spearman_1_recruit"]),
     L("boss", 3, boss="boss_spearman", note="spear warlord"),
     L("mix", 2, note="relief"),
-    L("mix", 3, arena="ring", props=SPIN),
+    L("mix", 3, arena="pillars", note="pillars arena"),
     L("solo", kind=C1, arena="ravine", note="first cannoneer"),
     L("crowd", 12, note="crowd of twelve"),
     L("mix", 2, arena="pit", props=GATE),
-    L("mix", 4, arena="ring"),
+    L("mix", 4, arena="ring", include=["spearman_2_guard"], note="guards"),
     L("crowd", 8, arena="ravine", props=SLIDE),
-    L("mix", 3, note=""),
+    L("mix", 3, include=["archer_2_marksman"], note="marksman"),
     L("mix", 6, arena="ruins"),
     L("boss", 3, boss="boss_spearman_2", arena="ring", note="spear king"),
-    L("mix", 2, note="relief"),
+    L("mix", 2, note="relief", include=["spearman_1_veteran"]),
     L("solo", kind=C2, arena="ravine", note="second cannoneer"),
     L("crowd", 12, props=LOG, note="crowd"),
-    L("mix", 3, arena="ruins"),
-    L("mix", 6, arena="ring"),
+    L("mix", 3, arena="ruins", include=["cannoneer_1_veteran"]),
+    L("mix", 6, arena="ring", props=TWIN, note="twin logs"),
     L("mix", 2, props=SPIN),
-    L("mix", 5, arena="pit", props=GATE),
+    L("mix", 5, arena="pit", props=GATE, include=["cannoneer_2_gunner"], note="gunner"),
     L("crowd", 10, arena="ruins", note="crowd"),
-    L("mix", 4, arena="ring"),
+    L("mix", 4, arena="ring", include=["cannoneer_2_veteran"]),
     L("boss", 3, boss="boss_cannoneer", note="siege master"),
     L("mix", 2, arena="ravine", note="relief"),
     L("solo", kind=C3, arena="ruins", note="third cannoneer"),
     L("crowd", 10, props=SLIDE, note="crowd"),
-    L("mix", 3, arena="ring"),
-    L("mix", 5, arena="ravine"),
+    L("mix", 3, arena="ring", include=["cannoneer_3_recruit"]),
+    L("mix", 5, arena="ravine", include=["cannoneer_3_veteran"], note="veteran"),
     L("crowd", 12, arena="ruins", props=LOG),
-    L("mix", 2, props=SPIN),
-    L("mix", 4, arena="ring"),
+    L("mix", 2, arena="pillars", include=["spearman_2_champion"], note="champion"),
+    L("mix", 4, arena="ring", include=["cannoneer_3_champion"]),
     L("crowd", 10, arena="pit", props=GATE),
     L("boss", 3, boss="boss_cannoneer_3", arena="ruins", note="the last general"),
 ]
@@ -675,6 +749,14 @@ def fill(budget, slots, kinds):
 
 
 def plan_lineup(n, plan, budget):
+    """The line-up, and the boss's own strength on a boss level. A level's new kind (include)
+    always stands in it; the rest of the style fills what it leaves of the budget."""
+    include = plan["include"]
+    if include:
+        rest = dict(plan, include=[], count=max(1, plan["count"] - len(include)))
+        left = budget - sum(strength(tier_of(k)) for k in include)
+        lineup, bp = plan_lineup(n, rest, max(left, 0.01)) if left > 0.3 * budget else ([], None)
+        return include + lineup, bp
     kinds = unlocked(n)
     style = plan["style"]
     if style == "fixed":
@@ -718,7 +800,7 @@ def plan_levels():
     return boss_power
 
 
-RANDOM_FROM = 25  # the re-pick draws from the 4 x 3 levels only: the board never shrinks
+RANDOM_FROM = 50  # the re-pick draws from the last ten levels: the hardest, on the biggest board
 
 
 def player_cells(n):
