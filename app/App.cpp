@@ -7,15 +7,18 @@
 #include <optional>
 #include <string>
 
+#include "app/CommitLog.h"
 #include "app/Display.h"
 #include "app/HeadlessRun.h"
 #include "app/RunSettings.h"
 #include "app/RunSummary.h"
+#include "app/SaveWatch.h"
 #include "app/ScopeExit.h"
 #include "app/Screenshot.h"
 #include "app/WindowedRun.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/ContentLoader.h"
+#include "engine/core/ContentPath.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataDirectory.h"
@@ -44,6 +47,7 @@ struct Saves {
     std::unique_ptr<engine::InstanceLock> lock;
     std::unique_ptr<engine::Prefs> prefs;
     std::unique_ptr<engine::FileAnalyticsSink> analytics;
+    std::unique_ptr<CommitLog> commitLog;  // goes before the store it watches
 
     // False with `error` set when the folder cannot hold them.
     bool Open(const AppOptions& options, std::string& error) {
@@ -58,7 +62,11 @@ struct Saves {
         if (!prefs)
             return false;
         analytics = engine::FileAnalyticsSink::Open(dataDir, &error);
-        return analytics != nullptr;
+        if (!analytics)
+            return false;
+        bool logOpened = true;
+        commitLog = CommitLog::FromEnvironment(*prefs, error, logOpened);
+        return logOpened;
     }
 };
 
@@ -114,9 +122,15 @@ int LoadContent(const AppOptions& options, engine::World& world,
         message = error;
         return 2;
     }
-    if (!std::filesystem::is_regular_file(contentDir / scene)) {
-        message =
-            "--scene " + *options.scene + ": no scene " + scene + " in " + contentDir.string();
+    // The scene goes through the checks every content file gets: no FIFO, folder or link out.
+    std::string problem;
+    if (!engine::ResolveContentFile(contentDir, scene, problem)) {
+        if (!options.scene) {
+            message = "bad content: " + scene + ": " + problem;
+            return 1;
+        }
+        message = "--scene " + *options.scene + ": no scene " + scene + " in " +
+                  contentDir.string() + " (" + problem + ")";
         return 2;
     }
     if (!engine::LoadScene(world, scene, error)) {
@@ -128,7 +142,7 @@ int LoadContent(const AppOptions& options, engine::World& world,
 
 // Plays the loaded world to its end and prints the summary; answers the exit status.
 int Play(const AppOptions& options, const Saves& saves, engine::World& world, Display& display,
-         ScreenshotWriter& screenshot) {
+         ScreenshotWriter& screenshot, const SaveWatch& watch) {
     std::unique_ptr<Autoplayer> player;
     if (options.autoplay)
         player = std::make_unique<Autoplayer>(world);
@@ -139,16 +153,16 @@ int Play(const AppOptions& options, const Saves& saves, engine::World& world, Di
         list.Watch(world);
     };
     const int status = display.window
-                           ? RunWindowed(options, saves.dataDir, world, display, beforeFrame)
-                           : RunHeadless(options, world, display, screenshot, beforeFrame);
+                           ? RunWindowed(options, saves.dataDir, world, display, beforeFrame, watch)
+                           : RunHeadless(options, world, display, screenshot, beforeFrame, watch);
     std::cout << Summary(world, player.get(), list).Line() << "\n";
-    if ((!display.window || player) && SoundHolder::Default() != nullptr)
+    if (SoundHolder::Default() != nullptr)
         std::cout << "ragmerge: sounds: " << SoundHolder::Default()->StartedSummary() << "\n";
     return status;
 }
 
 // Builds the world on the display, loads the content and plays it; answers the exit status.
-int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
+int RunWorld(const AppOptions& options, const Saves& saves, SaveWatch& watch, Display& display,
              std::optional<engine::OffscreenStart>& offscreenStart, ScreenshotWriter& screenshot) {
     engine::WorldSettings settings;
     settings.contentDir = options.contentDir.value_or("content");
@@ -157,13 +171,20 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
     engine::World world(settings);
     world.SetScreenSize(settings.screenSize);
     auto& audio = world.GetSystem<engine::AudioSystem>();
+    if (saves.commitLog)
+        saves.commitLog->SetWorld(&world);
     const ScopeExit detach([&world, &audio, &saves] {
+        if (saves.commitLog)
+            saves.commitLog->SetWorld(nullptr);
         world.GetSystem<engine::Renderer>().SetDevice(nullptr);
         audio.SetDevice(nullptr);
         saves.analytics->SetGameClock({});
         BattleSpeedSettings::SetSessionSpeed(std::nullopt);
         SoundSettings::SetSessionMute(false);
     });
+    // Everything a frame changed in saved state lands in one transaction before the frame is
+    // shown: a purchase, a merge or a level completion is whole after a crash, or not there.
+    world.SetFrameEndHook([&watch] { watch.Commit(); });
     // Analytics lines carry the game time too, which two runs of one seed share.
     saves.analytics->SetGameClock([&world] { return world.time().timeExact; });
     if (display.sound)
@@ -183,7 +204,7 @@ int RunWorld(const AppOptions& options, const Saves& saves, Display& display,
         std::cerr << "ragmerge: " << message << "\n";
         return status;
     }
-    return Play(options, saves, world, display, screenshot);
+    return Play(options, saves, world, display, screenshot, watch);
 }
 
 }  // namespace
@@ -221,12 +242,16 @@ int RunApp(const AppOptions& options) {
         return 1;
     }
     ScreenshotWriter screenshot;
+    SaveWatch watch(*saves.prefs);
     int status = 1;
     {
         Display display;
         if (display.Open(options, offscreenStart.has_value()))
-            status = RunWorld(options, saves, display, offscreenStart, screenshot);
+            status = RunWorld(options, saves, watch, display, offscreenStart, screenshot);
     }
+    // After the world, whose last moments write to the store too.
+    if (!watch.Finish())
+        status = 1;
     offscreenStart.reset();
     if (!screenshot.Finish())
         status = 1;

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
+#include <utility>
+
+#include "engine/core/NumberText.h"
+#include "engine/platform/Quoted.h"
 
 namespace ragmerge {
 namespace {
@@ -23,19 +28,13 @@ bool ParseWhole(std::string_view text, T* out) {
     if (text.front() == '-' || text.front() == '+') {
         return false;
     }
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-    return ec == std::errc() && ptr == end;
-}
-
-std::string Quote(std::string_view text) {
-    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::ParseDouble(text, *out);
+    } else {
+        const char* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+        return ec == std::errc() && ptr == end;
+    }
 }
 
 class Parser {
@@ -54,7 +53,7 @@ public:
                 break;
             }
             if (!arg.starts_with("--") || arg.size() == 2) {
-                return Fail("unexpected argument " + Quote(arg));
+                return Fail("unexpected argument " + engine::Quoted(arg));
             }
             std::string_view name = arg;
             std::optional<std::string_view> inlineValue;
@@ -87,8 +86,7 @@ private:
                std::string_view* out) {
         if (inlineValue) {
             *out = *inlineValue;
-        } else if (index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
-                   !std::string_view(argv_[index_ + 1]).starts_with("--")) {
+        } else if (NextIsValue()) {
             *out = argv_[++index_];
         } else {
             return Error(name, "missing value");
@@ -109,158 +107,137 @@ private:
 
     bool Apply(std::string_view name, std::optional<std::string_view> inlineValue,
                AppOptions* options) {
-        std::string_view value;
-        if (name == "--headless") {
-            return Flag(name, inlineValue, &options->headless);
-        }
-        if (name == "--autoplay") {
-            return Flag(name, inlineValue, &options->autoplay);
-        }
-        if (name == "--mute") {
-            return Flag(name, inlineValue, &options->mute);
-        }
-        if (name == "--fullscreen") {
-            return Flag(name, inlineValue, &options->fullscreen);
-        }
-        if (name == "--verbose") {
-            return Flag(name, inlineValue, &options->verbose);
-        }
-        if (name == "--help") {
+        static constexpr std::pair<std::string_view, bool AppOptions::*> kFlags[] = {
+            {"--headless", &AppOptions::headless}, {"--autoplay", &AppOptions::autoplay},
+            {"--mute", &AppOptions::mute},         {"--fullscreen", &AppOptions::fullscreen},
+            {"--verbose", &AppOptions::verbose},
+        };
+        for (const auto& [flag, member] : kFlags)
+            if (name == flag)
+                return Flag(name, inlineValue, &(options->*member));
+        if (name == "--help")
             return Error(name, "takes no value");
-        }
-        if (name == "--describe-content") {
-            // The file is optional: without one the reference goes to stdout.
-            options->describeContent = true;
-            if (inlineValue || (index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
-                                !std::string_view(argv_[index_ + 1]).starts_with("--"))) {
-                if (!Value(name, inlineValue, &value)) {
-                    return false;
-                }
-                options->describeContentFile = std::filesystem::path(value);
-            }
-            return true;
-        }
-        if (name == "--data-dir") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            options->dataDir = std::filesystem::path(value);
-            return true;
-        }
-        if (name == "--content") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            options->contentDir = std::filesystem::path(value);
-            return true;
-        }
-        if (name == "--screenshot") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            options->screenshot = std::filesystem::path(value);
-            return true;
-        }
-        if (name == "--seed") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            uint32_t seed = 0;
-            if (!ParseWhole(value, &seed)) {
-                return Error(name, Quote(value) + " is not an unsigned 32-bit integer");
-            }
-            options->seed = seed;
-            return true;
-        }
-        if (name == "--frames") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            int frames = 0;
-            if (!ParseWhole(value, &frames) || frames <= 0) {
-                return Error(name, Quote(value) + " is not a positive integer");
-            }
-            options->frames = frames;
-            return true;
-        }
-        if (name == "--seconds") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            double seconds = 0.0;
-            if (!ParseWhole(value, &seconds) || !std::isfinite(seconds) || seconds <= 0.0) {
-                return Error(name, Quote(value) + " is not a positive finite number of seconds");
-            }
-            options->seconds = seconds;
-            return true;
-        }
-        if (name == "--speed") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            int speed = 0;
-            if (!ParseWhole(value, &speed) || (speed != 1 && speed != 2)) {
-                return Error(name, Quote(value) + " is not a battle speed (1 or 2)");
-            }
-            options->speed = speed;
-            return true;
-        }
-        if (name == "--pause-at") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            double seconds = 0.0;
-            if (!ParseWhole(value, &seconds) || !std::isfinite(seconds)) {
-                return Error(name, Quote(value) + " is not a finite number of seconds");
-            }
-            options->pauseAt = seconds;
-            return true;
-        }
-        if (name == "--size") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            size_t x = value.find_first_of("xX");
-            int width = 0;
-            int height = 0;
-            if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), &width) ||
-                !ParseWhole(value.substr(x + 1), &height)) {
-                return Error(name, Quote(value) + " is not WIDTHxHEIGHT, e.g. 540x960");
-            }
-            if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide) {
-                return Error(name, Quote(value) + ": width and height must each be in " +
-                                       std::to_string(kMinSide) + ".." + std::to_string(kMaxSide));
-            }
-            options->size = std::make_pair(width, height);
-            return true;
-        }
-        if (name == "--scene") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            const bool simple = std::all_of(value.begin(), value.end(), [](char c) {
-                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
-            });
-            if (!simple) {
-                return Error(name,
-                             Quote(value) + " is not a scene name (letters, digits, _ and -)");
-            }
-            options->scene = std::string(value);
-            return true;
-        }
-        if (name == "--set") {
-            if (!Value(name, inlineValue, &value)) {
-                return false;
-            }
-            const size_t eq = value.find('=');
-            if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size()) {
-                return Error(name, Quote(value) + " is not KEY=VALUE");
-            }
-            options->settings.emplace_back(std::string(value.substr(0, eq)),
-                                           std::string(value.substr(eq + 1)));
-            return true;
+        if (name == "--describe-content")
+            return DescribeContent(name, inlineValue, options);
+        using Reader = bool (Parser::*)(std::string_view, std::string_view, AppOptions*);
+        static constexpr std::pair<std::string_view, Reader> kValued[] = {
+            {"--data-dir", &Parser::DataDir},
+            {"--content", &Parser::Content},
+            {"--screenshot", &Parser::Screenshot},
+            {"--seed", &Parser::Seed},
+            {"--frames", &Parser::Frames},
+            {"--seconds", &Parser::Seconds},
+            {"--speed", &Parser::Speed},
+            {"--pause-at", &Parser::PauseAt},
+            {"--size", &Parser::Size},
+            {"--scene", &Parser::Scene},
+            {"--set", &Parser::Set},
+        };
+        for (const auto& [option, read] : kValued) {
+            if (name != option)
+                continue;
+            std::string_view value;
+            return Value(name, inlineValue, &value) && (this->*read)(name, value, options);
         }
         return Error(name, "unknown option");
+    }
+
+    // The file is optional: without one the reference goes to stdout.
+    bool DescribeContent(std::string_view name, std::optional<std::string_view> inlineValue,
+                         AppOptions* options) {
+        options->describeContent = true;
+        if (!inlineValue && !NextIsValue())
+            return true;
+        std::string_view value;
+        if (!Value(name, inlineValue, &value))
+            return false;
+        options->describeContentFile = std::filesystem::path(value);
+        return true;
+    }
+
+    bool NextIsValue() const {
+        return index_ + 1 < argc_ && argv_[index_ + 1] != nullptr &&
+               !std::string_view(argv_[index_ + 1]).starts_with("--");
+    }
+
+    bool DataDir(std::string_view, std::string_view value, AppOptions* options) {
+        options->dataDir = std::filesystem::path(value);
+        return true;
+    }
+    bool Content(std::string_view, std::string_view value, AppOptions* options) {
+        options->contentDir = std::filesystem::path(value);
+        return true;
+    }
+    bool Screenshot(std::string_view, std::string_view value, AppOptions* options) {
+        options->screenshot = std::filesystem::path(value);
+        return true;
+    }
+    bool Seed(std::string_view name, std::string_view value, AppOptions* options) {
+        uint32_t seed = 0;
+        if (!ParseWhole(value, &seed))
+            return Error(name, engine::Quoted(value) + " is not an unsigned 32-bit integer");
+        options->seed = seed;
+        return true;
+    }
+    bool Frames(std::string_view name, std::string_view value, AppOptions* options) {
+        int frames = 0;
+        if (!ParseWhole(value, &frames) || frames <= 0)
+            return Error(name, engine::Quoted(value) + " is not a positive integer");
+        options->frames = frames;
+        return true;
+    }
+    bool Seconds(std::string_view name, std::string_view value, AppOptions* options) {
+        double seconds = 0.0;
+        if (!ParseWhole(value, &seconds) || !std::isfinite(seconds) || seconds <= 0.0)
+            return Error(name,
+                         engine::Quoted(value) + " is not a positive finite number of seconds");
+        options->seconds = seconds;
+        return true;
+    }
+    bool Speed(std::string_view name, std::string_view value, AppOptions* options) {
+        int speed = 0;
+        if (!ParseWhole(value, &speed) || (speed != 1 && speed != 2))
+            return Error(name, engine::Quoted(value) + " is not a battle speed (1 or 2)");
+        options->speed = speed;
+        return true;
+    }
+    bool PauseAt(std::string_view name, std::string_view value, AppOptions* options) {
+        double seconds = 0.0;
+        if (!ParseWhole(value, &seconds) || !std::isfinite(seconds))
+            return Error(name, engine::Quoted(value) + " is not a finite number of seconds");
+        options->pauseAt = seconds;
+        return true;
+    }
+    bool Size(std::string_view name, std::string_view value, AppOptions* options) {
+        const size_t x = value.find_first_of("xX");
+        int width = 0;
+        int height = 0;
+        if (x == std::string_view::npos || !ParseWhole(value.substr(0, x), &width) ||
+            !ParseWhole(value.substr(x + 1), &height))
+            return Error(name, engine::Quoted(value) + " is not WIDTHxHEIGHT, e.g. 540x960");
+        if (width < kMinSide || width > kMaxSide || height < kMinSide || height > kMaxSide)
+            return Error(name, engine::Quoted(value) + ": width and height must each be in " +
+                                   std::to_string(kMinSide) + ".." + std::to_string(kMaxSide));
+        options->size = std::make_pair(width, height);
+        return true;
+    }
+    bool Scene(std::string_view name, std::string_view value, AppOptions* options) {
+        const bool simple = std::all_of(value.begin(), value.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+        });
+        if (!simple)
+            return Error(name,
+                         engine::Quoted(value) + " is not a scene name (letters, digits, _ and -)");
+        options->scene = std::string(value);
+        return true;
+    }
+    bool Set(std::string_view name, std::string_view value, AppOptions* options) {
+        const size_t eq = value.find('=');
+        if (eq == std::string_view::npos || eq == 0 || eq + 1 == value.size())
+            return Error(name, engine::Quoted(value) + " is not KEY=VALUE");
+        options->settings.emplace_back(std::string(value.substr(0, eq)),
+                                       std::string(value.substr(eq + 1)));
+        return true;
     }
 
     int argc_;

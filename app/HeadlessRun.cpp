@@ -1,6 +1,7 @@
 #include "app/HeadlessRun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/PauseAt.h"
 #include "engine/core/World.h"
@@ -11,6 +12,7 @@ namespace ragmerge {
 namespace {
 
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kMaxSecondsFrames = 10'000'000;
 
 // True when the next tick of `world` reaches `end` in game time. The tick's step is fixed by the
 // time scale before it runs, so the last frame is known in advance even in slow motion.
@@ -24,11 +26,14 @@ bool NextTickReaches(const engine::World& world, double end) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options, engine::World& world, Display& display,
-                ScreenshotWriter& screenshot, const std::function<void()>& beforeFrame) {
+                ScreenshotWriter& screenshot, const std::function<void()>& beforeFrame,
+                const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     engine::OffscreenContext* offscreen = display.offscreen.get();
     auto tick = [&](bool last) {
         renderer.SetDevice(last ? display.device.get() : nullptr);
+        if (last && display.device)
+            display.device->SetOverlayText(saves.ScreenText());
         if (last && offscreen != nullptr)
             offscreen->Bind();
         beforeFrame();
@@ -41,14 +46,19 @@ int RunHeadless(const AppOptions& options, engine::World& world, Display& displa
         if (pause.frames >= 0)
             ++pause.frames;
     };
-    if (options.seconds) {
-        const double end = world.time().timeExact + *options.seconds - 1e-6;
-        int guard = 0;
-        while (world.time().timeExact < end && !pause.Over() && guard++ < 10'000'000)
-            pausedTick(NextTickReaches(world, end));
-    } else {
-        int frames = options.frames.value_or(kDefaultHeadlessFrames);
-        for (int i = 0; i < frames && !pause.Over(); ++i) pausedTick(i + 1 == frames);
+    // With both --frames and --seconds, the first reached ends the run; with --seconds alone a
+    // frame bound still holds should the game time stand still.
+    const int frames =
+        options.frames.value_or(options.seconds ? kMaxSecondsFrames : kDefaultHeadlessFrames);
+    const std::optional<double> end =
+        options.seconds ? std::optional(world.time().timeExact + *options.seconds - 1e-6)
+                        : std::nullopt;
+    for (int i = 0; i < frames && !pause.Over() && (!end || world.time().timeExact < *end); ++i) {
+        // Nobody watches a headless run: one that cannot save stops instead of playing on.
+        const bool saveFailed = saves.Failing();
+        pausedTick(saveFailed || i + 1 == frames || (end && NextTickReaches(world, *end)));
+        if (saveFailed)
+            break;
     }
     renderer.SetDevice(nullptr);
     if (options.screenshot && offscreen != nullptr)

@@ -12,8 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/render/Renderer.h"
-#include "game/tools/FPSCounter.h"
-#include "game/ui/UIBattleControls.h"
+#include "game/ui/UIBackKey.h"
 
 namespace ragmerge {
 
@@ -25,15 +24,16 @@ constexpr int kSettleFrames = 30;
 class WindowedRun {
 public:
     WindowedRun(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame)
+                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
+                const SaveWatch& saves)
         : options_(options),
           dataDir_(dataDir),
           world_(world),
           window_(*display.window),
           device_(*display.device),
           beforeFrame_(beforeFrame),
+          saves_(saves),
           input_(world.GetSystem<engine::InputDriver>()),
-          counter_(world.CreateGameObject("FrameCounter")->AddComponent<FPSCounter>()),
           last_(engine::GameWindow::Now()),
           // Like a headless run, --seconds counts game time.
           end_(world.time().timeExact + options.seconds.value_or(0.0) - 1e-6),
@@ -42,7 +42,7 @@ public:
     // One frame: false once the run is over, with `status` its exit status.
     bool Frame(int& status) {
         HandleEvents();
-        if (!running_)
+        if (!running_ || UIBackKey::QuitWanted())
             return false;
         const double now = engine::GameWindow::Now();
         const float delta = static_cast<float>(now - last_);
@@ -111,12 +111,9 @@ private:
             overlay_ = !overlay_;
         if (key == engine::WindowEvent::Key::F12)
             screenshotKey_ = true;
-        // Back: the battle's pause during a battle, quitting elsewhere.
-        if (key == engine::WindowEvent::Key::Escape) {
-            UIBattleControls* controls = UIBattleControls::Default();
-            if (controls == nullptr || !controls->Back())
-                running_ = false;
-        }
+        // Back: the game answers it; a scene without a back key quits.
+        if (key == engine::WindowEvent::Key::Escape && !UIBackKey::Press())
+            running_ = false;
     }
 
     void Measure(float delta) {
@@ -128,18 +125,19 @@ private:
         }
     }
 
+    // The frame times when asked (F3), and a failing save whether asked or not.
     void ShowOverlay() {
-        if (!overlay_) {
-            device_.SetOverlayText("");
-            return;
+        std::string text = saves_.ScreenText();
+        if (overlay_) {
+            char times[96];
+            // Both from the same real frame times: a count per second of game time disagreed
+            // with them whenever the battle ran at x2 or in slow motion.
+            const double fps = frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_ : 0.0;
+            std::snprintf(times, sizeof times, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0,
+                          fps);
+            text = text.empty() ? times : std::string(times) + "\n" + text;
         }
-        char text[96];
-        // The count of frames drawn in the last second once there is one.
-        const double fps = counter_->Shown() >= 0  ? counter_->Shown()
-                           : frameTimeAverage_ > 0 ? 1.0 / frameTimeAverage_
-                                                   : 0.0;
-        std::snprintf(text, sizeof text, "%.2f ms  %.0f fps", frameTimeAverage_ * 1000.0, fps);
-        device_.SetOverlayText(text);
+        device_.SetOverlayText(std::move(text));
     }
 
     const AppOptions& options_;
@@ -148,8 +146,8 @@ private:
     engine::GameWindow& window_;
     engine::GlDevice& device_;
     const std::function<void()>& beforeFrame_;
+    const SaveWatch& saves_;
     engine::InputDriver& input_;
-    FPSCounter* counter_;
     std::vector<engine::WindowEvent> events_;
     bool running_ = true, overlay_ = false, screenshotKey_ = false;
     int screenshotCount_ = 0;
@@ -165,12 +163,13 @@ private:
 }  // namespace
 
 int RunWindowed(const AppOptions& options, const std::filesystem::path& dataDir,
-                engine::World& world, Display& display, const std::function<void()>& beforeFrame) {
+                engine::World& world, Display& display, const std::function<void()>& beforeFrame,
+                const SaveWatch& saves) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     renderer.SetDevice(display.device.get());
     int status = 0;
     {
-        WindowedRun run(options, dataDir, world, display, beforeFrame);
+        WindowedRun run(options, dataDir, world, display, beforeFrame, saves);
         while (run.Frame(status)) {
         }
         if (status != 0)

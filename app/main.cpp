@@ -1,8 +1,11 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <system_error>
 
 #include "app/App.h"
 #include "app/CommandLine.h"
@@ -37,8 +40,14 @@ int DescribeContent(const ragmerge::AppOptions& options) {
 
 // The content folder beside the program, when --content did not name one.
 bool ResolveContent(ragmerge::AppOptions& options, const char* argv0) {
-    if (options.contentDir)
-        return true;
+    if (options.contentDir) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(*options.contentDir, ec))
+            return true;
+        std::cerr << "ragmerge: --content '" << options.contentDir->string()
+                  << "': no such folder\n";
+        return false;
+    }
     engine::ContentSearch search =
         engine::FindContentDirectory(engine::CurrentExecutable(argv0), RAGMERGE_INSTALLED_CONTENT);
     if (search.found) {
@@ -54,6 +63,8 @@ bool ResolveContent(ragmerge::AppOptions& options, const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write fails (and the store says so) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     ragmerge::ParseResult parsed = ragmerge::ParseCommandLine(argc, argv);
     if (!parsed.ok) {
         std::cerr << "ragmerge: " << parsed.error << "\n\n" << ragmerge::Usage(argv[0]);

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian 12 packages the build, the tests and headless runs need.
+# Installs the Debian 12 packages the build, the tests and headless runs need, and any packages
+# named as arguments (scripts/web.sh names the browser build's).
 # Safe to run again: apt-get only adds what is missing.
 set -eu
 
@@ -11,6 +12,7 @@ PACKAGES="
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   clang libclang-rt-14-dev
+  $*
 "
 
 # A freshly booted machine often runs its own apt first: wait for it rather than fail.

@@ -2,7 +2,9 @@
 // behind), simulated headless at 60 frames per game second. The level is fought twice in one
 // world, as a replayed level is: the first battle fills the fighter and projectile pools, the
 // second is measured. Reports game seconds per wall second, µs per physics step (the whole
-// frame's work, and the physics system alone) and heap allocations per frame.
+// frame's work, and the physics system alone) and heap allocations per frame, counted at the C
+// allocator for the whole process (`allocs_per_warm_frame`), beside the blocks Bullet took from
+// the engine's free lists (`bullet_blocks_per_warm_frame`: no heap call).
 //
 //   ragmerge_bench --benchmark_filter=Battle20v20
 //
@@ -22,6 +24,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletBlocks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
@@ -71,6 +74,7 @@ struct Window {
     std::int64_t frames = 0;
     std::uint64_t allocations = 0;
     std::int64_t allocatingFrames = 0;
+    std::uint64_t bulletBlocks = 0;  // Bullet's requests, served from its free lists or the heap
 
     double RealTimeFactor() const {
         const double seconds = std::chrono::duration<double>(wall).count();
@@ -121,6 +125,7 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
     const float start = world.time().time;
     while (result.winner < 0 && world.time().time - start < cap) {
         const std::uint64_t allocationsBefore = bench::AllocationCount();
+        const std::uint64_t blocksBefore = engine::bullet_blocks::GetStats().requests;
         const std::int64_t stepsBefore = clock.steps;
         const Clock::duration physicsBefore = clock.total;
         const float gameBefore = world.time().time;
@@ -130,6 +135,7 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
         const Clock::duration wall = Clock::now() - t0;
         bench::TraceAllocations(false);
         const std::uint64_t made = bench::AllocationCount() - allocationsBefore;
+        const std::uint64_t blocks = engine::bullet_blocks::GetStats().requests - blocksBefore;
         for (Window* w : {&result.whole, &result.opening}) {
             if (w == &result.opening && gameBefore - start >= kOpeningSeconds)
                 continue;
@@ -140,6 +146,7 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
             ++w->frames;
             w->allocations += made;
             w->allocatingFrames += made > 0;
+            w->bulletBlocks += blocks;
         }
     }
 
@@ -184,7 +191,12 @@ void BM_Battle20v20(benchmark::State& state) {
         state.counters["x_realtime"] = measured.whole.RealTimeFactor();
         state.counters["frame_us_per_step"] = measured.whole.FrameMicrosPerStep();
         state.counters["physics_us_per_step"] = measured.whole.PhysicsMicrosPerStep();
-        state.counters["allocs_per_frame"] = measured.whole.AllocationsPerFrame();
+        // The goal's figure: malloc-level, every thread of the process, warm pools.
+        state.counters["allocs_per_warm_frame"] = measured.whole.AllocationsPerFrame();
+        state.counters["bullet_blocks_per_warm_frame"] =
+            measured.whole.frames ? static_cast<double>(measured.whole.bulletBlocks) /
+                                        static_cast<double>(measured.whole.frames)
+                                  : 0.0;
         state.counters["allocating_frames"] = static_cast<double>(measured.whole.allocatingFrames);
         state.counters["frames"] = static_cast<double>(measured.whole.frames);
         state.counters["open_x_realtime"] = measured.opening.RealTimeFactor();

@@ -1,9 +1,9 @@
 #pragma once
 
 // The engine's Bullet settings, for raw-Bullet sides of benchmarks that compare like with like:
-// one solver group (split islands off) with a solver that drops pairs of sleeping bodies and
-// contacts without response, sleeping at 0.1 / 0.1 with no delay, drag as Bullet damping for the
-// fixed step, and the layer table's groups for fighters and the ground.
+// one solver group (split islands off) with the engine's own solver (it drops pairs of sleeping
+// bodies and contacts without response), sleeping at 0.1 / 0.1 with no delay, drag as Bullet
+// damping for the fixed step, and the layer table's groups for fighters and the ground.
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,8 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ContactFilteringSolver.h"
 
 namespace bench {
 
@@ -28,41 +30,6 @@ inline float DampingFor(float drag, float dt) {
         return 0.0f;
     return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
-
-class FilteringSolver : public btSequentialImpulseConstraintSolver {
-public:
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
-                        btDispatcher* dispatcher) override {
-        manifolds_.resize(0);
-        for (int i = 0; i < numManifolds; ++i) {
-            btPersistentManifold* m = manifolds[i];
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!a->isActive() && !b->isActive())
-                continue;
-            if (!dispatcher->needsResponse(a, b))
-                continue;
-            manifolds_.push_back(m);
-        }
-        constraints_.resize(0);
-        for (int i = 0; i < numConstraints; ++i) {
-            btTypedConstraint* c = constraints[i];
-            if (!c->getRigidBodyA().isActive() && !c->getRigidBodyB().isActive())
-                continue;
-            constraints_.push_back(c);
-        }
-        return btSequentialImpulseConstraintSolver::solveGroup(
-            bodies, numBodies, manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
-            constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), info,
-            debugDrawer, dispatcher);
-    }
-
-private:
-    btAlignedObjectArray<btPersistentManifold*> manifolds_;
-    btAlignedObjectArray<btTypedConstraint*> constraints_;
-};
 
 // A dynamics world set up as the engine sets up its own, with a static ground box of
 // 200 x 1 x 200 (friction 0.8) whose top is at y = 0 around `groundCentre`.
@@ -135,7 +102,7 @@ private:
     btDefaultCollisionConfiguration configuration_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
-    FilteringSolver solver_;
+    engine::ContactFilteringSolver solver_;
     btDiscreteDynamicsWorld world_;
     btBoxShape groundShape_;
     btCollisionObject ground_;

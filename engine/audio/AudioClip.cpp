@@ -61,6 +61,11 @@ class DecodeWorker {
 public:
     template <class Job>
     void Add(std::shared_ptr<Job> job) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        // No threads in the browser build: the decode runs now, while the scene loads.
+        job->Get();
+        return;
+#endif
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back([job] { job->Get(); });
         if (running_)

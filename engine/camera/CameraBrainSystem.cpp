@@ -9,7 +9,8 @@ namespace engine {
 
 void CameraBrainSystem::AfterLateUpdate() {
     // A brain's step may enable or destroy cameras; walk a copy and re-check membership.
-    std::vector<CameraBlendBrain*> brains = brains_;
+    std::vector<CameraBlendBrain*>& brains = brainsWalked_;
+    brains.assign(brains_.begin(), brains_.end());
     for (CameraBlendBrain* brain : brains) {
         if (std::find(brains_.begin(), brains_.end(), brain) == brains_.end())
             continue;

@@ -37,6 +37,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<VirtualCamera*> virtualCameras_;
     std::vector<CameraBlendBrain*> brains_;
+    std::vector<CameraBlendBrain*> brainsWalked_;  // reused: a frame allocates nothing
     std::uint64_t stamp_ = 0;
 };
 

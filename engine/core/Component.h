@@ -30,6 +30,9 @@ public:
     // Called by the content loader once the fields are read: throws FieldProblem when the
     // values cannot work together (an empty list the type needs, a missing reference).
     virtual void CheckContent() const {}
+    // Called once the whole file is built and its references resolved: throws FieldProblem when
+    // what the component points at cannot work (a board missing, a level that cannot end).
+    virtual void CheckLinks() const {}
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;

@@ -123,6 +123,9 @@ private:
                     layer = v.get<int>();
                 else if (v.is_string())
                     layer = world_.layers().NameToLayer(v.get<std::string>());
+                if (layer < 0 && v.is_string())
+                    Fail(path, key,
+                         "unknown layer " + v.dump() + " (" + world_.layers().source() + ")");
                 if (layer < 0 || layer > 31)
                     Fail(path, key, "unknown layer " + v.dump());
                 object.SetLayer(layer);
@@ -187,8 +190,22 @@ private:
         } catch (const FieldProblem& p) {
             Fail(path, p.field, p.problem);
         }
+        read_.emplace_back(&component, path);
     }
 
+public:
+    // Once the references are resolved: the checks that need what the components point at.
+    void CheckLinks() {
+        for (const auto& [component, path] : read_) {
+            try {
+                component->CheckLinks();
+            } catch (const FieldProblem& p) {
+                Fail(path, p.field, p.problem);
+            }
+        }
+    }
+
+private:
     void ApplyOverrides(GameObject& object, const json& overrides, const std::string& path) {
         if (!overrides.is_object())
             Fail(path, "", "expected an object of \"Path:Component\" entries");
@@ -262,6 +279,7 @@ private:
     JsonReadContext context_;
     std::vector<PendingRef> pending_;
     std::vector<GameObject*> created_;
+    std::vector<std::pair<Component*, std::string>> read_;
 };
 
 }  // namespace
@@ -271,6 +289,7 @@ GameObject* BuildPrefabTemplate(World& world, const json& root, const std::strin
     try {
         GameObject* object = builder.BuildNode(root, "", nullptr);
         builder.ResolveRefs({object}, false);
+        builder.CheckLinks();
         return object;
     } catch (...) {
         builder.DestroyCreated();
@@ -280,6 +299,11 @@ GameObject* BuildPrefabTemplate(World& world, const json& root, const std::strin
 
 bool LoadScene(World& world, const std::string& path, std::string& error,
                std::vector<GameObject*>* roots) {
+    // A broken layer table would otherwise surface as an unknown layer in some prefab.
+    if (!world.layerFileError().empty()) {
+        error = world.layerFileError();
+        return false;
+    }
     TreeBuilder builder(world, path, false);
     std::vector<GameObject*> created;
     try {
@@ -290,10 +314,13 @@ bool LoadScene(World& world, const std::string& path, std::string& error,
             if (it.key() != "objects")
                 throw ContentError(path, "", it.key(), "unknown field");
         const json& objects = scene["objects"];
+        if (objects.empty())
+            throw ContentError(path, "", "objects", "the scene is empty: it needs an object");
         for (std::size_t i = 0; i < objects.size(); ++i)
             created.push_back(
                 builder.BuildNode(objects[i], "/objects/" + std::to_string(i), nullptr));
         builder.ResolveRefs(created, true);
+        builder.CheckLinks();
     } catch (const ContentError& e) {
         builder.DestroyCreated();
         error = e.what();

@@ -3,7 +3,7 @@
 #include <cxxabi.h>
 
 #include <cctype>
-#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
 #include "engine/core/JsonFields.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace engine {
@@ -65,9 +66,8 @@ std::string Cell(std::string text) {
 // back as the same float, as a designer would write them.
 json ShortFloats(const json& value) {
     if (value.is_number_float()) {
-        char text[32];
-        auto [end, ec] = std::to_chars(text, text + sizeof text, value.get<float>());
-        return ec == std::errc() ? json::parse(std::string(text, end)) : value;
+        const float number = value.get<float>();
+        return std::isfinite(number) ? json::parse(ShortestText(number)) : value;
     }
     if (value.is_array() || value.is_object()) {
         json copy = value;
@@ -105,6 +105,18 @@ std::string DefaultText(const json& value) {
     return "`" + text + "`";
 }
 
+// A bound as a designer would write it: whole numbers without an exponent, others as the
+// shortest text that reads back.
+std::string BoundText(double bound) {
+    if (bound == static_cast<double>(static_cast<long long>(bound)) && std::abs(bound) < 1e15)
+        return std::to_string(static_cast<long long>(bound));
+    return ShortestText(bound);
+}
+
+std::string RangeText(FieldRange range) {
+    return BoundText(range.min) + " to " + BoundText(range.max);
+}
+
 // "N6engine9TransformE" -> "Transform": designers know the types by their class names.
 std::string ClassName(const char* mangled) {
     int status = 0;
@@ -129,6 +141,18 @@ public:
     void Visit(const char* name, float& value) override {
         Add(name, "number", value);
         rows_.back().range = kAnyNumber;
+    }
+    void Visit(const char* name, int& value, FieldRange range) override {
+        Add(name, "integer", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, float& value, FieldRange range) override {
+        Add(name, "number", value);
+        rows_.back().range = RangeText(range);
+    }
+    void Visit(const char* name, glm::vec3& value, FieldRange range) override {
+        Add(name, "[x, y, z]", value);
+        rows_.back().range = "each " + RangeText(range);
     }
     void Visit(const char* name, std::string& value) override { Add(name, "string", value); }
     void Visit(const char* name, glm::vec2& value) override { Add(name, "[x, y]", value); }

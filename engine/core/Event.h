@@ -77,6 +77,10 @@ public:
         return *this;
     }
     void DisconnectAll() { connections_.clear(); }
+    // Forgets the handles whose subscription has ended (their event is gone, say).
+    void DropEnded() {
+        std::erase_if(connections_, [](const ScopedConnection& c) { return !c.connected(); });
+    }
     bool empty() const { return connections_.empty(); }
 
 private:

@@ -1,14 +1,15 @@
 #include "engine/core/JsonFields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/ContentError.h"
 #include "engine/core/ContentPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -137,9 +138,10 @@ void JsonFieldReader::CheckRange(const char* name, T value, FieldRange range) co
         const double d = static_cast<double>(number);
         if (d == std::floor(d) && std::fabs(d) < 1e15)
             return std::to_string(static_cast<long long>(d));
-        char buffer[32];
-        auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-        return std::string(buffer, end);
+        if constexpr (std::is_integral_v<decltype(number)>)
+            return std::to_string(number);
+        else
+            return ShortestText(number);
     };
     Fail(name, "value " + text(value) + " is outside the valid range [" + text(range.min) + ", " +
                    text(range.max) + "]");
@@ -225,8 +227,16 @@ void JsonFieldReader::Visit(const char* name, glm::quat& value) {
     if (const json* v = Take(name)) {
         // Three numbers are Euler degrees; four are a quaternion x, y, z, w.
         auto n = Numbers(name, *v, 3, 4);
-        value = n.size() == 3 ? Euler(n[0], n[1], n[2])
-                              : glm::normalize(glm::quat(n[3], n[0], n[1], n[2]));
+        if (n.size() == 3) {
+            value = Euler(n[0], n[1], n[2]);
+            return;
+        }
+        const glm::quat q(n[3], n[0], n[1], n[2]);
+        // A zero (or vanishing) quaternion has no direction: normalised, it is NaN.
+        const float length = glm::length(q);
+        if (!(length > 1e-6f) || !std::isfinite(length))
+            Fail(name, "a rotation [x, y, z, w] needs a non-zero length, got " + v->dump());
+        value = q / length;
     }
 }
 
@@ -251,6 +261,10 @@ void JsonFieldReader::Visit(const char* name, Color& value) {
         return;
     }
     auto n = Numbers(name, *v, 3, 4);
+    for (std::size_t i = 0; i < n.size(); ++i)
+        if (!(n[i] >= 0.0f && n[i] <= 1.0f))
+            Fail(name, std::string("colour component ") + "rgba"[i] + " is " + (*v)[i].dump() +
+                           "; each of r, g, b and a is 0..1");
     value = Color(n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f);
 }
 
@@ -267,9 +281,11 @@ void JsonFieldReader::Visit(const char* name, LayerMask& value) {
         }
         if (!item.is_string())
             Fail(name, "expected a layer name, got " + TypeName(item));
-        int layer = context_.layers ? context_.layers->NameToLayer(item.get<std::string>()) : -1;
+        const std::string& layerName = item.get_ref<const std::string&>();
+        int layer = context_.layers ? context_.layers->NameToLayer(layerName) : -1;
         if (layer < 0)
-            Fail(name, "unknown layer '" + item.get<std::string>() + "'");
+            Fail(name, context_.layers ? context_.layers->UnknownLayer(layerName)
+                                       : "unknown layer '" + layerName + "'");
         return 1u << layer;
     };
     if (v->is_number_unsigned() || v->is_number_integer()) {

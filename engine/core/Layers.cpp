@@ -29,4 +29,8 @@ int LayerTable::NameToLayer(std::string_view name) const {
     return -1;
 }
 
+std::string LayerTable::UnknownLayer(std::string_view name) const {
+    return "unknown layer '" + std::string(name) + "' (" + source_ + ")";
+}
+
 }  // namespace engine

@@ -1,14 +1,14 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/ContentError.h"
 #include "engine/core/FieldCopy.h"
+#include "engine/core/LayerFile.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
@@ -27,26 +27,28 @@ World::World(WorldSettings settings)
       assets_(std::make_unique<AssetDatabase>(*this, settings_.contentDir)) {
     currentWorld = this;
     liveWorlds.push_back(this);
-    LoadLayerNames();
+    LoadLayerFile();
 }
 
-void World::LoadLayerNames() {
-    // Names only, so that content can name layers before any system exists; the physics
-    // reads the collision matrix of the same file and reports its errors.
+void World::LoadLayerFile() {
+    if (settings_.contentDir.empty())
+        return;
+    // symlink_status: a dangling link is a file that is there, and refused below.
     std::error_code ec;
-    std::filesystem::path file = settings_.contentDir / "layers.json";
-    if (settings_.contentDir.empty() || !std::filesystem::exists(file, ec))
+    if (!std::filesystem::exists(
+            std::filesystem::symlink_status(settings_.contentDir / LayerFile::kPath, ec))) {
+        layers_.SetSource(std::string("there is no ") + LayerFile::kPath +
+                          " in the content folder to name it");
         return;
-    std::ifstream in(file);
-    nlohmann::json data = nlohmann::json::parse(in, nullptr, false);
-    if (!data.is_object() || !data.contains("layers") || !data["layers"].is_object())
-        return;
-    for (auto it = data["layers"].begin(); it != data["layers"].end(); ++it) {
-        int index = -1;
-        auto [ptr, err] =
-            std::from_chars(it.key().data(), it.key().data() + it.key().size(), index);
-        if (err == std::errc() && ptr == it.key().data() + it.key().size() && it->is_string())
-            layers_.SetName(index, it->get<std::string>());
+    }
+    // Through the checks of every content file: no FIFO, folder or link out of the folder.
+    try {
+        layerFile_ = std::make_unique<LayerFile>(
+            ReadLayerFile(assets_->ReadJson(LayerFile::kPath), LayerFile::kPath, layers_));
+        layers_ = layerFile_->names;
+        layers_.SetSource(std::string(LayerFile::kPath) + " names no such layer");
+    } catch (const ContentError& e) {
+        layerFileError_ = e.what();
     }
 }
 
@@ -580,12 +582,8 @@ void World::Tick(float realDeltaSeconds) {
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
     FlushDestroyed();
-    if (frameEndHook_ != nullptr)
+    if (frameEndHook_)
         frameEndHook_();
-}
-
-void World::SetFrameEndHook(void (*hook)()) {
-    frameEndHook_ = hook;
 }
 
 void World::RunFor(float gameSeconds, float realDelta) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -23,6 +24,7 @@ namespace engine {
 
 class TweenManager;
 class AssetDatabase;
+struct LayerFile;
 class Behaviour;
 
 struct WorldSettings {
@@ -74,9 +76,9 @@ public:
 
     // One frame with the given real time since the last.
     void Tick(float realDeltaSeconds);
-    // Runs at the very end of every frame of every world, after end-of-frame destruction and
-    // before the frame is shown: the saved state commits there (the store installs it).
-    static void SetFrameEndHook(void (*hook)());
+    // Runs at the very end of every frame, after end-of-frame destruction and before the frame
+    // is shown: where the app commits the saved state. Empty: nothing runs.
+    void SetFrameEndHook(std::function<void()> hook) { frameEndHook_ = std::move(hook); }
     // Frames of a fixed real delta (1/60 s by default) until this much game time has passed;
     // returns early once the clock is paused (time().paused), when none would pass.
     void RunFor(float gameSeconds, float realDelta = 1.0f / 60.0f);
@@ -87,6 +89,10 @@ public:
     TweenManager& tweens() { return *tweens_; }
     AssetDatabase& assets() { return *assets_; }
     LayerTable& layers() { return layers_; }
+    // The content's layers.json as read when the world was made; null when there is none or it
+    // was refused, and then layerFileError() says why (scene loads fail with it).
+    const LayerFile* layerFile() const { return layerFile_.get(); }
+    const std::string& layerFileError() const { return layerFileError_; }
     const WorldSettings& settings() const { return settings_; }
     glm::ivec2 screenSize() const { return screenSize_; }
     void SetScreenSize(glm::ivec2 size) { screenSize_ = size; }
@@ -147,7 +153,7 @@ public:
     void RunDisable(Component& component);
 
 private:
-    static inline void (*frameEndHook_)() = nullptr;
+    std::function<void()> frameEndHook_;
     struct RunningCoroutine {
         std::uint64_t id;
         Behaviour* owner;
@@ -158,7 +164,7 @@ private:
         bool stopped = false;
     };
 
-    void LoadLayerNames();
+    void LoadLayerFile();
     GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
     Component* InstantiateComponent(const Component& original, const glm::vec3* position,
                                     const glm::quat* rotation, Transform* parent);
@@ -179,6 +185,8 @@ private:
     Time time_;
     Random random_;
     LayerTable layers_;
+    std::unique_ptr<LayerFile> layerFile_;
+    std::string layerFileError_;
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<AssetDatabase> assets_;
     std::vector<std::unique_ptr<WorldSystem>> systems_;

@@ -23,6 +23,10 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const glm::vec3& scal
     return std::make_unique<btBoxShape>(bullet::ToBt(half));
 }
 
+ShapeKey BoxCollider::Key(const glm::vec3& scale) const {
+    return {1, glm::max(glm::abs(size_ * scale) * 0.5f, glm::vec3(1e-4f))};
+}
+
 float BoxCollider::Volume(const glm::vec3& scale) const {
     glm::vec3 s = glm::abs(size_ * scale);
     return s.x * s.y * s.z;

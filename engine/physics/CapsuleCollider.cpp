@@ -58,6 +58,11 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::CreateShape(const glm::vec3& 
     }
 }
 
+ShapeKey CapsuleCollider::Key(const glm::vec3& scale) const {
+    Dimensions d = Scaled(radius_, height_, direction_, scale);
+    return {3 + std::clamp(direction_, 0, 2), glm::vec3(d.radius, d.cylinder, 0.0f)};
+}
+
 float CapsuleCollider::Volume(const glm::vec3& scale) const {
     Dimensions d = Scaled(radius_, height_, direction_, scale);
     return 3.14159265f * d.radius * d.radius * (d.cylinder + 4.0f / 3.0f * d.radius);

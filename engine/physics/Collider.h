@@ -17,6 +17,13 @@ namespace engine {
 class PhysicsWorld;
 class Rigidbody;
 
+// What makes two Bullet shapes the same: colliders whose keys are equal share one shape.
+struct ShapeKey {
+    int kind = 0;
+    glm::vec3 size{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
+
 // A collision shape on an object, scaled by the object's world scale. It belongs to the nearest
 // enabled Rigidbody on its object or above it, else it is static. A trigger detects overlaps
 // (OnTriggerEnter) and never pushes; it is a volume of its own even on a body, following the
@@ -50,6 +57,8 @@ protected:
     void ShapeChanged();
     // A new Bullet shape for the given world scale of the object.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const = 0;
+    // The key of the shape CreateShape makes at that scale.
+    virtual ShapeKey Key(const glm::vec3& scale) const = 0;
     // Volume at that scale, for the compound's centre of mass.
     virtual float Volume(const glm::vec3& scale) const = 0;
 
@@ -63,8 +72,8 @@ private:
 
     // Physics-side state, managed by PhysicsWorld while registered.
     PhysicsWorld* physics_ = nullptr;
-    Rigidbody* owner_ = nullptr;  // body whose shape this is part of
-    std::unique_ptr<btCollisionShape> shape_;
+    Rigidbody* owner_ = nullptr;                 // body whose shape this is part of
+    btCollisionShape* shape_ = nullptr;          // shared, held by PhysicsWorld's shape cache
     std::unique_ptr<btCollisionObject> object_;  // static collider or trigger volume
     std::size_t index_ = 0;                      // slot in PhysicsWorld's standalone list
     int layer_ = -1;

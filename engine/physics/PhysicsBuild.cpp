@@ -30,10 +30,45 @@ void PhysicsWorld::DetachShape(Rigidbody& rb, Collider& c) {
     if (rb.body_ == nullptr || c.shape_ == nullptr)
         return;
     if (rb.compound_ != nullptr) {
-        static_cast<btCompoundShape*>(rb.compound_)->removeChildShape(c.shape_.get());
-    } else if (rb.body_->getCollisionShape() == c.shape_.get()) {
+        static_cast<btCompoundShape*>(rb.compound_)->removeChildShape(c.shape_);
+    } else if (rb.body_->getCollisionShape() == c.shape_) {
         rb.body_->setCollisionShape(&impl_->emptyShape);
     }
+}
+
+namespace {
+// Shapes nobody uses are kept for the next collider of their size, up to this many.
+constexpr std::size_t kUnusedShapesKept = 64;
+}  // namespace
+
+btCollisionShape* PhysicsWorld::AcquireShape(Collider& c, const glm::vec3& scale) {
+    ReleaseShape(c);
+    const ShapeKey key = c.Key(scale);
+    auto& shapes = impl_->shapes;
+    for (Impl::SharedShape& s : shapes) {
+        if (s.key == key) {
+            ++s.users;
+            return c.shape_ = s.shape.get();
+        }
+    }
+    auto unused = [](const Impl::SharedShape& s) { return s.users == 0; };
+    if (static_cast<std::size_t>(std::count_if(shapes.begin(), shapes.end(), unused)) >=
+        kUnusedShapesKept)
+        shapes.erase(std::find_if(shapes.begin(), shapes.end(), unused));
+    shapes.push_back({key, c.CreateShape(scale), 1});
+    return c.shape_ = shapes.back().shape.get();
+}
+
+void PhysicsWorld::ReleaseShape(Collider& c) {
+    if (c.shape_ == nullptr)
+        return;
+    for (Impl::SharedShape& s : impl_->shapes) {
+        if (s.shape.get() == c.shape_) {
+            --s.users;
+            break;
+        }
+    }
+    c.shape_ = nullptr;
 }
 
 void PhysicsWorld::ResolveColliders() {
@@ -162,7 +197,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     for (Collider* c : rb.shapeColliders_) {
         Transform& ct = c->transform();
         glm::vec3 scale = ct.lossyScale();
-        c->shape_ = c->CreateShape(scale);
+        AcquireShape(*c, scale);
         glm::quat r = ct.rotation();
         Pose world{ct.position() + r * (c->center_ * scale), r};
         parts.push_back({c, toObject * world, std::max(c->Volume(scale), 1e-9f)});
@@ -171,7 +206,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     btCollisionShape* shape = &impl_->emptyShape;
     Pose frame;
     if (parts.size() == 1) {
-        shape = parts[0].collider->shape_.get();
+        shape = parts[0].collider->shape_;
         frame = parts[0].local;
         parts[0].collider->childIndex_ = 0;
     } else if (parts.size() > 1) {
@@ -185,7 +220,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
         auto* compound = new btCompoundShape(true, static_cast<int>(parts.size()));
         for (std::size_t i = 0; i < parts.size(); ++i) {
             Pose child{parts[i].local.position - com, parts[i].local.rotation};
-            compound->addChildShape(ToBt(child), parts[i].collider->shape_.get());
+            compound->addChildShape(ToBt(child), parts[i].collider->shape_);
             parts[i].collider->childIndex_ = static_cast<int>(i);
         }
         rb.compound_ = compound;
@@ -201,7 +236,9 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     if (!existed) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         info.m_startWorldTransform = bodyWorld;
-        rb.body_ = new btRigidBody(info);
+        // A body made before and taken down keeps its memory for this.
+        rb.body_ = rb.bodyMemory_ ? new (rb.bodyMemory_) btRigidBody(info) : new btRigidBody(info);
+        rb.bodyMemory_ = nullptr;
         rb.body_->setUserPointer(&rb);
         rb.body_->setUserIndex(kBodyTag);
     } else {
@@ -298,7 +335,8 @@ void PhysicsWorld::DestroyBulletBody(Rigidbody& rb) {
         return;
     ForgetContacts(rb.body_);
     impl_->world.removeRigidBody(rb.body_);
-    delete rb.body_;
+    rb.body_->~btRigidBody();
+    rb.bodyMemory_ = rb.body_;
     rb.body_ = nullptr;
     if (rb.physics_ == this) {
         impl_->sync[rb.index_].body = nullptr;
@@ -313,9 +351,9 @@ void PhysicsWorld::BuildStandalone(Collider& c) {
     DestroyStandalone(c);
     Transform& t = c.transform();
     glm::vec3 scale = t.lossyScale();
-    c.shape_ = c.CreateShape(scale);
+    AcquireShape(c, scale);
     auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(c.shape_.get());
+    object->setCollisionShape(c.shape_);
     glm::vec3 position = t.position();
     glm::quat rotation = t.rotation();
     object->setWorldTransform(ToBt(position + rotation * (c.center_ * scale), rotation));

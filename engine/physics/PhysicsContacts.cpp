@@ -69,8 +69,10 @@ void PhysicsWorld::ReportContacts() {
         Identify(o, -1, collider, body);
         return body != nullptr;
     };
-    auto& next = m.nextTouching;
-    next.clear();
+    auto& still = m.stillTouching;
+    still.assign(m.touching.size(), 0);
+    auto& fresh = m.newlyTouching;
+    fresh.clear();
     m.events.clear();
     const int count = m.dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -81,8 +83,9 @@ void PhysicsWorld::ReportContacts() {
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
         const PairKey key = o0 < o1 ? PairKey{o0, o1} : PairKey{o1, o0};
-        if (std::binary_search(m.touching.begin(), m.touching.end(), key)) {
-            next.push_back(key);
+        const auto at = std::lower_bound(m.touching.begin(), m.touching.end(), key);
+        if (at != m.touching.end() && *at == key) {
+            still[static_cast<std::size_t>(at - m.touching.begin())] = 1;
             continue;
         }
         int deepest = -1;
@@ -96,7 +99,7 @@ void PhysicsWorld::ReportContacts() {
         }
         if (deepest < 0)
             continue;  // only near, not yet touching
-        next.push_back(key);
+        fresh.push_back(key);
         if (!o0->hasContactResponse() && !o1->hasContactResponse())
             continue;
         if (!HasBody(o0) && !HasBody(o1))
@@ -113,8 +116,19 @@ void PhysicsWorld::ReportContacts() {
                             ToGlm(pt.m_normalWorldOnB),
                             pt.getAppliedImpulse()});
     }
-    std::sort(next.begin(), next.end());
-    next.erase(std::unique(next.begin(), next.end()), next.end());
+    std::sort(fresh.begin(), fresh.end());
+    fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
+    // A new pair is never in the old list, so the merge needs no further check for equals.
+    auto& next = m.nextTouching;
+    next.clear();
+    std::size_t f = 0;
+    for (std::size_t i = 0; i < m.touching.size(); ++i) {
+        if (!still[i])
+            continue;
+        while (f < fresh.size() && fresh[f] < m.touching[i]) next.push_back(fresh[f++]);
+        next.push_back(m.touching[i]);
+    }
+    next.insert(next.end(), fresh.begin() + static_cast<std::ptrdiff_t>(f), fresh.end());
     m.touching.swap(next);
     if (m.events.empty())
         return;

@@ -3,10 +3,16 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <fstream>
+#include <optional>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/ContentError.h"
+#include "engine/core/ContentJson.h"
+#include "engine/core/ContentPath.h"
+#include "engine/core/LayerFile.h"
 #include "engine/core/Layers.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -17,111 +23,63 @@ namespace engine {
 
 using namespace physics_detail;
 
+LayerCollisionMatrix PhysicsWorld::MatrixOf(const LayerFile& file) {
+    LayerCollisionMatrix matrix;
+    for (const auto& [first, second] : file.ignored)
+        for (int a = 0; a < LayerTable::kCount; ++a) {
+            if (first != LayerFile::kEveryLayer && a != first)
+                continue;
+            for (int b = 0; b < LayerTable::kCount; ++b)
+                if (second == LayerFile::kEveryLayer || b == second)
+                    matrix.Set(a, b, false);
+        }
+    return matrix;
+}
+
 bool PhysicsWorld::LoadLayerTable(const std::filesystem::path& file, LayerTable& names,
                                   LayerCollisionMatrix& matrix, std::string& error) {
-    using nlohmann::json;
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the layer file";
+    try {
+        std::string problem;
+        const std::string name = file.filename().string();
+        std::optional<std::filesystem::path> resolved =
+            ResolveContentFile(file.parent_path(), name, problem);
+        if (!resolved)
+            throw ContentError(file.string(), "", "", problem);
+        std::ifstream in(*resolved, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        LayerFile read =
+            ReadLayerFile(ParseContentJson(text.str(), file.string()), file.string(), names);
+        names = read.names;
+        matrix = MatrixOf(read);
+    } catch (const ContentError& e) {
+        error = e.what();
         return false;
     }
-    json root = json::parse(in, nullptr, false);
-    if (root.is_discarded()) {
-        error = file.string() + ": not valid JSON";
-        return false;
-    }
-    if (!root.is_object()) {
-        error = file.string() + ": expected an object with \"layers\" and \"ignore\"";
-        return false;
-    }
-    LayerTable newNames = names;
-    LayerCollisionMatrix newMatrix;
-    auto fail = [&](const std::string& where, const std::string& what) {
-        error = file.string() + ": " + where + ": " + what;
-        return false;
-    };
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() != "layers" && it.key() != "ignore")
-            return fail("/" + it.key(), "unknown key (expected \"layers\" or \"ignore\")");
-    }
-    if (root.contains("layers")) {
-        const json& layers = root["layers"];
-        if (!layers.is_object())
-            return fail("/layers", "expected an object of index: name");
-        for (auto it = layers.begin(); it != layers.end(); ++it) {
-            int index = -1;
-            try {
-                std::size_t used = 0;
-                index = std::stoi(it.key(), &used);
-                if (used != it.key().size())
-                    index = -1;
-            } catch (...) {
-                index = -1;
-            }
-            if (index < 0 || index >= LayerTable::kCount)
-                return fail("/layers/" + it.key(), "layer index must be 0..31");
-            if (!it.value().is_string())
-                return fail("/layers/" + it.key(), "layer name must be a string");
-            newNames.SetName(index, it.value().get<std::string>());
-        }
-    }
-    if (root.contains("ignore")) {
-        const json& ignore = root["ignore"];
-        if (!ignore.is_array())
-            return fail("/ignore", "expected a list of [layer, layer] pairs");
-        for (std::size_t i = 0; i < ignore.size(); ++i) {
-            const json& pair = ignore[i];
-            std::string where = "/ignore/" + std::to_string(i);
-            if (!pair.is_array() || pair.size() != 2)
-                return fail(where, "expected a pair [layer, layer]");
-            int ends[2];
-            for (int k = 0; k < 2; ++k) {
-                const json& e = pair[k];
-                if (e.is_string() && e.get<std::string>() == "*") {
-                    ends[k] = -1;
-                } else if (e.is_number_integer()) {
-                    ends[k] = e.get<int>();
-                    if (ends[k] < 0 || ends[k] >= LayerTable::kCount)
-                        return fail(where, "layer index must be 0..31");
-                } else if (e.is_string()) {
-                    ends[k] = newNames.NameToLayer(e.get<std::string>());
-                    if (ends[k] < 0)
-                        return fail(where, "unknown layer '" + e.get<std::string>() + "'");
-                } else {
-                    return fail(where, "a layer is a name, an index or \"*\"");
-                }
-            }
-            for (int a = 0; a < LayerTable::kCount; ++a) {
-                if (ends[0] >= 0 && a != ends[0])
-                    continue;
-                for (int b = 0; b < LayerTable::kCount; ++b) {
-                    if (ends[1] >= 0 && b != ends[1])
-                        continue;
-                    newMatrix.Set(a, b, false);
-                }
-            }
-        }
-    }
-    names = newNames;
-    matrix = newMatrix;
     error.clear();
     return true;
 }
 
 bool PhysicsWorld::LoadLayers(const std::string& contentPath) {
-    std::filesystem::path file = world().assets().contentDir() / contentPath;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
+    const std::filesystem::path file = world().assets().contentDir() / contentPath;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
         matrix_.SetAll(true);
         lastError_ = file.string() + ": no layer file; every layer collides with every other";
         layersDirty_ = true;
         anyPending_ = true;
         return false;
     }
-    LayerCollisionMatrix matrix;
-    if (!LoadLayerTable(file, world().layers(), matrix, lastError_))
+    try {
+        LayerFile read =
+            ReadLayerFile(world().assets().ReadJson(contentPath), contentPath, world().layers());
+        world().layers() = read.names;
+        SetCollisionMatrix(MatrixOf(read));
+    } catch (const ContentError& e) {
+        lastError_ = e.what();
         return false;
-    SetCollisionMatrix(matrix);
+    }
+    lastError_.clear();
     return true;
 }
 

@@ -98,7 +98,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         MarkBodyDirty(owner, true);
     }
     c.owner_ = nullptr;
-    c.shape_.reset();
+    ReleaseShape(c);
     std::size_t index = c.index_;
     if (index < colliders_.size() && colliders_[index] == &c) {
         colliders_[index] = colliders_.back();

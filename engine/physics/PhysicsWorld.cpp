@@ -4,8 +4,9 @@
 
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
-#include "engine/core/AssetDatabase.h"
+#include "engine/core/LayerFile.h"
 #include "engine/core/World.h"
+#include "engine/physics/BulletBlocks.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -17,14 +18,15 @@ using namespace physics_detail;
 using bullet::ToBt;
 
 PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(world), impl_(std::make_unique<Impl>()) {
+    // Bullet's blocks come from the engine's free lists (installed when the program starts).
+    static_cast<void>(bullet_blocks::Installed());
     impl_->world.setGravity(ToBt(gravity_));
     // One solver group for all bodies: Bullet otherwise scans every constraint once per island,
     // which grows with the square of the number of fighters.
     impl_->world.getSimulationIslandManager()->setSplitIslands(false);
-    const auto& dir = world.assets().contentDir();
-    std::error_code ec;
-    if (!dir.empty() && std::filesystem::exists(dir / "layers.json", ec))
-        LoadLayers("layers.json");
+    // The world read the content's layer file once, names and all.
+    if (const LayerFile* layers = world.layerFile())
+        SetCollisionMatrix(MatrixOf(*layers));
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -48,7 +50,7 @@ PhysicsWorld::~PhysicsWorld() {
         rb->shapeColliders_.clear();
         rb->joints_.clear();
     }
-    for (Collider* c : colliders_) c->shape_.reset();
+    for (Collider* c : colliders_) ReleaseShape(*c);
 }
 
 btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() {

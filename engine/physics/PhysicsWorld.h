@@ -14,10 +14,12 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionShape;
 
 namespace engine {
 
 class LayerTable;
+struct LayerFile;
 class GameObject;
 class Rigidbody;
 class Collider;
@@ -51,6 +53,8 @@ public:
     // Names of layers not listed stay as they are. False with `error` on a bad file.
     static bool LoadLayerTable(const std::filesystem::path& file, LayerTable& names,
                                LayerCollisionMatrix& matrix, std::string& error);
+    // The collision matrix a layer file describes.
+    static LayerCollisionMatrix MatrixOf(const LayerFile& file);
     const std::string& lastError() const { return lastError_; }
 
     const LayerCollisionMatrix& collisionMatrix() const { return matrix_; }
@@ -115,6 +119,9 @@ private:
     void DestroyJointConstraint(Joint& joint);
     void DetachJointsOf(Rigidbody& body);
     void DetachShape(Rigidbody& body, Collider& collider);
+    // The collider's shape at that scale from the shared shapes (made on first use).
+    btCollisionShape* AcquireShape(Collider& collider, const glm::vec3& scale);
+    void ReleaseShape(Collider& collider);
     void ApplyBodyFilter(Rigidbody& body);
     void ApplyColliderFilter(Collider& collider);
     void Teleport(Rigidbody& body, const glm::vec3& position, const glm::quat& rotation,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactFilteringSolver.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -101,43 +105,6 @@ struct BodySync {
 
 }  // namespace physics_detail
 
-// With islands solved as one group Bullet hands every manifold and joint to the solver,
-// including trigger contacts and sleeping ragdolls; the split path would have dropped them.
-class ContactFilteringSolver : public btSequentialImpulseConstraintSolver {
-public:
-    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
-                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
-                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
-                        btDispatcher* dispatcher) override {
-        manifolds_.resize(0);
-        for (int i = 0; i < numManifolds; ++i) {
-            btPersistentManifold* m = manifolds[i];
-            const btCollisionObject* a = m->getBody0();
-            const btCollisionObject* b = m->getBody1();
-            if (!a->isActive() && !b->isActive())
-                continue;
-            if (!dispatcher->needsResponse(a, b))
-                continue;
-            manifolds_.push_back(m);
-        }
-        constraints_.resize(0);
-        for (int i = 0; i < numConstraints; ++i) {
-            btTypedConstraint* c = constraints[i];
-            if (!c->getRigidBodyA().isActive() && !c->getRigidBodyB().isActive())
-                continue;
-            constraints_.push_back(c);
-        }
-        return btSequentialImpulseConstraintSolver::solveGroup(
-            bodies, numBodies, manifolds_.size() ? &manifolds_[0] : nullptr, manifolds_.size(),
-            constraints_.size() ? &constraints_[0] : nullptr, constraints_.size(), info,
-            debugDrawer, dispatcher);
-    }
-
-private:
-    btAlignedObjectArray<btPersistentManifold*> manifolds_;
-    btAlignedObjectArray<btTypedConstraint*> constraints_;
-};
-
 struct PhysicsWorld::PairKey {
     const btCollisionObject* a;
     const btCollisionObject* b;
@@ -171,11 +138,15 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     ContactFilteringSolver solver;
-    btDiscreteDynamicsWorld world;
+    DynamicsWorld world;
     btEmptyShape emptyShape;
 
-    std::vector<PairKey> touching;
+    std::vector<PairKey> touching;  // sorted
     std::vector<PairKey> nextTouching;
+    // Per entry of `touching`: still touching after this step; and the pairs new to it. The next
+    // list is the two merged: sorting only what is new costs far less than sorting it all.
+    std::vector<char> stillTouching;
+    std::vector<PairKey> newlyTouching;
     std::vector<Event> events;
     std::vector<Delivery> deliveries;
     std::vector<Collider*> standaloneToBuild;
@@ -193,6 +164,14 @@ struct PhysicsWorld::Impl {
     std::vector<Part> parts;
     std::vector<physics_detail::BodySync> sync;  // same slots as bodies_
     std::vector<physics_detail::BodySync> syncScratch;
+    // One Bullet shape per distinct size, shared by every collider of that size: pooled objects
+    // coming back find theirs still there.
+    struct SharedShape {
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;
+        int users = 0;
+    };
+    std::vector<SharedShape> shapes;
     std::uint64_t layerChangesSeen = 0;
 
     Impl() : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {}

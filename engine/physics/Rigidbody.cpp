@@ -19,6 +19,8 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() {
     if (physics_ != nullptr)
         physics_->RemoveBody(*this);
+    if (bodyMemory_ != nullptr)
+        btRigidBody::operator delete(bodyMemory_);
 }
 
 void Rigidbody::Fields(FieldVisitor& v) {

@@ -133,6 +133,9 @@ private:
     // Physics-side state, managed by PhysicsWorld while registered.
     PhysicsWorld* physics_ = nullptr;
     btRigidBody* body_ = nullptr;
+    // The memory of a body taken down (its object destroyed), for the next one this component
+    // builds: a pooled object coming back allocates no body.
+    void* bodyMemory_ = nullptr;
     btCollisionShape* compound_ = nullptr;  // owned when the body has several colliders
     std::vector<Collider*> shapeColliders_;
     std::vector<Joint*> joints_;  // joints that use this body on either side

@@ -29,6 +29,10 @@ std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const glm::vec3& s
     return std::make_unique<btSphereShape>(ScaledRadius(radius_, scale));
 }
 
+ShapeKey SphereCollider::Key(const glm::vec3& scale) const {
+    return {2, glm::vec3(ScaledRadius(radius_, scale), 0.0f, 0.0f)};
+}
+
 float SphereCollider::Volume(const glm::vec3& scale) const {
     float r = ScaledRadius(radius_, scale);
     return 4.18879f * r * r * r;

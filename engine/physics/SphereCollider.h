@@ -15,6 +15,7 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> CreateShape(const glm::vec3& scale) const override;
+    ShapeKey Key(const glm::vec3& scale) const override;
     float Volume(const glm::vec3& scale) const override;
 
 private:

@@ -28,6 +28,27 @@ double RoundedSeconds(const SecondsClock& clock) {
     return std::round(t * 1e6) / 1e6;
 }
 
+// Opens the file for appending only when it is a plain file of the folder: a link is not
+// followed out of it, and a FIFO, which would block the game at start, is refused. -1 with
+// `problem` set otherwise.
+int OpenPlainForAppend(const std::filesystem::path& file, std::string& problem) {
+    const int fd = ::open(
+        file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) {
+        problem = errno == ELOOP ? "it is a symbolic link; the game writes only plain files there"
+                                 : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        problem = "it is not a regular file";
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
 
 std::atomic<AnalyticsSink*> Analytics::current_{nullptr};
@@ -45,12 +66,11 @@ std::unique_ptr<FileAnalyticsSink> FileAnalyticsSink::Open(const std::filesystem
                                                            std::string* error, SecondsClock clock,
                                                            std::uint64_t maxBytes) {
     std::filesystem::path file = dataDir / kFileName;
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string problem;
+    int fd = OpenPlainForAppend(file, problem);
     if (fd < 0) {
-        if (error != nullptr) {
-            *error = "cannot open analytics file '" + file.string() +
-                     "' for appending: " + std::strerror(errno);
-        }
+        if (error != nullptr)
+            *error = "cannot open analytics file '" + file.string() + "' for appending: " + problem;
         return nullptr;
     }
     struct stat info {};
@@ -87,9 +107,10 @@ void FileAnalyticsSink::Rotate() {
                       "': " + std::strerror(errno));
         return;
     }
-    int fd = ::open(filePath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string problem;
+    int fd = OpenPlainForAppend(filePath_, problem);
     if (fd < 0) {
-        ReportFailure("cannot reopen '" + filePath_.string() + "': " + std::strerror(errno));
+        ReportFailure("cannot reopen '" + filePath_.string() + "': " + problem);
         return;
     }
     ::close(fd_);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/Quoted.h"
+
 namespace engine {
 namespace {
 
@@ -20,17 +22,6 @@ void SetError(std::string* error, std::string message) {
     if (error != nullptr) {
         *error = std::move(message);
     }
-}
-
-std::string Quoted(const std::filesystem::path& path) {
-    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
-    const std::string text = path.string();
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
 }
 
 std::optional<std::string> PasswordHome() {

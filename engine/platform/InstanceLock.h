@@ -6,9 +6,10 @@
 
 namespace engine {
 
-// One running game per data directory: an advisory lock on <dataDir>/ragmerge.lock, held for the
-// object's life and released by the system when the process ends however it ends. The file
-// holds the holder's process id, for the message a second instance gives.
+// One running game per data directory: an advisory lock on the directory itself (and on
+// <dataDir>/ragmerge.lock), held for the object's life and released by the system when the
+// process ends however it ends. Deleting the lock file does not release it. The file holds the
+// holder's process id, for the message a second instance gives.
 class InstanceLock {
 public:
     static constexpr const char* kFileName = "ragmerge.lock";
@@ -22,7 +23,8 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
 private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
+    InstanceLock(int folder, int fd) : folder_(folder), fd_(fd) {}
+    int folder_;
     int fd_;
 };
 

@@ -11,7 +11,8 @@ public:
     static Prefs& Current();
     // Not owned; pass null to go back to the in-memory store.
     static void SetCurrent(Prefs* prefs);
-    // Commits the current store's changes; the world calls it at the end of every frame.
+    // Commits the current store's changes; the app has its world call it at the end of every
+    // frame (World::SetFrameEndHook).
     static bool Commit() { return Current().Commit(); }
 };
 

@@ -1,21 +1,26 @@
 #include "engine/platform/Prefs.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <functional>
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Quoted.h"
 
 namespace engine {
 namespace {
@@ -26,17 +31,6 @@ enum StoredType : int { kTypeInt = 1, kTypeFloat = 2, kTypeString = 3 };
 constexpr int kSchemaVersion = 1;
 constexpr int kBusyTimeoutMs = 2000;
 
-std::string Quoted(const std::filesystem::path& path) {
-    // Appending to a reserved string: "'" + str trips a GCC 12 -Wrestrict false positive.
-    const std::string text = path.string();
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
-
 std::string DbMessage(sqlite3* db, int rc) {
     std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return message;
@@ -45,6 +39,20 @@ std::string DbMessage(sqlite3* db, int rc) {
 bool IsDamageCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+const char* KindOfFile(mode_t mode) {
+    if (S_ISLNK(mode))
+        return "a symbolic link";
+    if (S_ISDIR(mode))
+        return "a directory";
+    if (S_ISFIFO(mode))
+        return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
 }
 
 // RAII for the short-lived statements of opening.
@@ -161,118 +169,190 @@ void Prefs::Close() {
     deleteAllPending_ = false;
 }
 
-// On Damaged the connection is left open for MoveAside; on Failed it is closed.
+// The steps of opening, in order; each answers Ok or why not. Everything before the journal
+// mode only reads, so a file found damaged is moved aside as it was, and a store of a newer game
+// is left as it was. On Damaged the connection is left open for MoveAside; on Failed it is
+// closed.
 Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::string* reason) {
     Close();
     filePath_ = file;
-    auto fail = [&](int rc, const std::string& what) {
-        *reason = what + ": " + DbMessage(db_, rc);
-        if (IsDamageCode(rc)) {
-            return OpenOutcome::Damaged;
-        }
-        Close();
-        return OpenOutcome::Failed;
-    };
-    auto damaged = [&](const std::string& what) {
-        *reason = what;
-        return OpenOutcome::Damaged;
-    };
-
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             vfs_.empty() ? nullptr : vfs_.c_str());
-    if (rc != SQLITE_OK) {
-        return fail(rc, "open failed");
+    using Step = OpenOutcome (Prefs::*)(std::string*);
+    const Step steps[] = {
+        &Prefs::CheckPlainFiles, &Prefs::Connect,           &Prefs::CheckIntegrity,
+        &Prefs::CheckSchema,     &Prefs::CheckVersion,      &Prefs::SetUpJournal,
+        &Prefs::CreateSchema,    &Prefs::PrepareStatements, &Prefs::LoadRows};
+    for (Step step : steps) {
+        const OpenOutcome outcome = (this->*step)(reason);
+        if (outcome == OpenOutcome::Failed)
+            Close();
+        if (outcome != OpenOutcome::Ok)
+            return outcome;
     }
+    return OpenOutcome::Ok;
+}
+
+Prefs::OpenOutcome Prefs::Fail(int rc, const std::string& what, std::string* reason) {
+    *reason = what + ": " + DbMessage(db_, rc);
+    return IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
+}
+
+// A link, folder, FIFO or device where the store or one of SQLite's files beside it belongs
+// would be followed out of the folder, block, or fail at every start with SQLite's bare message:
+// refused first, by name, and left alone.
+Prefs::OpenOutcome Prefs::CheckPlainFiles(std::string* reason) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const std::string path = filePath_.string() + suffix;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+            if (errno == ENOENT)
+                continue;
+            *reason = Quoted(path) + " cannot be read: " + std::strerror(errno);
+            return OpenOutcome::Failed;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            *reason = Quoted(path) + " is " + KindOfFile(info.st_mode) +
+                      ", not a regular file; the game keeps its saves in plain files of the data "
+                      "folder: move it away";
+            return OpenOutcome::Failed;
+        }
+    }
+    return OpenOutcome::Ok;
+}
+
+Prefs::OpenOutcome Prefs::Connect(std::string* reason) {
+    int rc = sqlite3_open_v2(filePath_.c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                             vfs_.empty() ? nullptr : vfs_.c_str());
+    if (rc != SQLITE_OK)
+        return Fail(rc, "open failed", reason);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         *reason = "the file is read-only";
-        Close();
         return OpenOutcome::Failed;
     }
+    // Until the store is known to be ours, closing must not fold its WAL into it.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return OpenOutcome::Ok;
+}
 
-    // Everything up to the journal mode only reads, so a file found damaged is moved aside as
-    // it was. The first read of the header is here: a file that is no database fails here.
-    {
-        Statement check;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(check.handle);
-        }
-        if (rc != SQLITE_ROW) {
-            return fail(rc, "integrity check failed");
-        }
-        const unsigned char* text = sqlite3_column_text(check.handle, 0);
-        std::string verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        if (verdict != "ok") {
-            return damaged("integrity check: " + verdict);
-        }
+// The first read of the header is here: a file that is no database fails here.
+Prefs::OpenOutcome Prefs::CheckIntegrity(std::string* reason) {
+    Statement check;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(check.handle);
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "integrity check failed", reason);
+    const unsigned char* text = sqlite3_column_text(check.handle, 0);
+    const std::string verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    if (verdict != "ok") {
+        *reason = "integrity check: " + verdict;
+        return OpenOutcome::Damaged;
     }
-    {
-        Statement exists;
-        rc = sqlite3_prepare_v2(db_,
-                                "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = "
-                                "'prefs'",
-                                -1, &exists.handle, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(exists.handle);
-        }
-        if (rc == SQLITE_ROW) {
-            Statement columns;
-            rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &columns.handle,
-                                    nullptr);
-            if (rc != SQLITE_OK) {
-                // A table of that name with other columns: not a file of ours.
-                return damaged("unexpected prefs table: " + DbMessage(db_, rc));
-            }
-        } else if (rc != SQLITE_DONE) {
-            return fail(rc, "cannot read the schema");
-        }
-    }
+    return OpenOutcome::Ok;
+}
 
+// Anything named prefs must be the table the game writes: its columns, keyed by `key`. A view,
+// an index, or a table without that key would fail every write ("ON CONFLICT clause does not
+// match"): that is damage, and the file is moved aside.
+Prefs::OpenOutcome Prefs::CheckSchema(std::string* reason) {
+    Statement kind;
+    int rc = sqlite3_prepare_v2(db_, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", -1,
+                                &kind.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(kind.handle);
+    if (rc == SQLITE_DONE)
+        return OpenOutcome::Ok;
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "cannot read the schema", reason);
+    const unsigned char* typeText = sqlite3_column_text(kind.handle, 0);
+    const std::string type = typeText != nullptr ? reinterpret_cast<const char*>(typeText) : "";
+    if (type != "table") {
+        *reason = "'prefs' is " + std::string(type == "index" ? "an " : "a ") + type +
+                  ", not the prefs table";
+        return OpenOutcome::Damaged;
+    }
+    Statement columns;
+    rc =
+        sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &columns.handle, nullptr);
+    if (rc != SQLITE_OK) {
+        // A table of that name with other columns: not a file of ours.
+        *reason = "unexpected prefs table: " + DbMessage(db_, rc);
+        return OpenOutcome::Damaged;
+    }
+    Statement key;
+    rc = sqlite3_prepare_v2(db_,
+                            "SELECT COUNT(*) = 1 AND SUM(name = 'key') = 1 FROM "
+                            "pragma_table_info('prefs') WHERE pk > 0",
+                            -1, &key.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(key.handle);
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "cannot read the prefs table's columns", reason);
+    if (sqlite3_column_int(key.handle, 0) != 1) {
+        *reason = "the prefs table is not keyed by its 'key' column";
+        return OpenOutcome::Damaged;
+    }
+    return OpenOutcome::Ok;
+}
+
+// A store written by a newer game may hold what this one cannot read back: it is refused and
+// left as it was, so that the newer game still finds it.
+Prefs::OpenOutcome Prefs::CheckVersion(std::string* reason) {
+    Statement read;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read.handle, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(read.handle);
+    if (rc != SQLITE_ROW)
+        return Fail(rc, "cannot read the schema version", reason);
+    schemaVersion_ = sqlite3_column_int(read.handle, 0);
+    if (schemaVersion_ > kSchemaVersion) {
+        *reason = "it was written by a newer version of the game (store version " +
+                  std::to_string(schemaVersion_) + "; this one reads up to " +
+                  std::to_string(kSchemaVersion) +
+                  "); it is left as it is: play it with that version, or pass another --data-dir";
+        return OpenOutcome::Failed;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenOutcome::Ok;
+}
+
+Prefs::OpenOutcome Prefs::SetUpJournal(std::string* reason) {
     {
         Statement journal;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal.handle, nullptr);
-        if (rc == SQLITE_OK) {
+        int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &journal.handle, nullptr);
+        if (rc == SQLITE_OK)
             rc = sqlite3_step(journal.handle);
-        }
-        if (rc != SQLITE_ROW) {
-            return fail(rc, "cannot set the journal mode");
-        }
+        if (rc != SQLITE_ROW)
+            return Fail(rc, "cannot set the journal mode", reason);
         const unsigned char* mode = sqlite3_column_text(journal.handle, 0);
         if (mode == nullptr || std::strcmp(reinterpret_cast<const char*>(mode), "wal") != 0) {
             // Still durable with a rollback journal and synchronous FULL, only slower.
-            LogWarning("prefs database " + Quoted(file) +
+            LogWarning("prefs database " + Quoted(filePath_) +
                        " cannot use write-ahead logging here; using a rollback journal");
         }
     }
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        return fail(rc, "cannot set synchronous mode");
-    }
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS prefs("
-                      "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        return fail(rc, "cannot create the prefs table");
-    }
-    // Written only when it differs: an unchanged file opens without a synced write.
-    int version = -1;
-    {
-        Statement read;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read.handle, nullptr);
-        if (rc == SQLITE_OK && sqlite3_step(read.handle) == SQLITE_ROW) {
-            version = sqlite3_column_int(read.handle, 0);
-        }
-    }
-    if (version != kSchemaVersion) {
-        rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            return fail(rc, "cannot write the schema version");
-        }
-    }
+    const int rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? OpenOutcome::Ok : Fail(rc, "cannot set synchronous mode", reason);
+}
 
+Prefs::OpenOutcome Prefs::CreateSchema(std::string* reason) {
+    int rc = sqlite3_exec(db_,
+                          "CREATE TABLE IF NOT EXISTS prefs("
+                          "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT "
+                          "ROWID",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return Fail(rc, "cannot create the prefs table", reason);
+    // Written only when it differs: an unchanged file opens without a synced write.
+    if (schemaVersion_ == kSchemaVersion)
+        return OpenOutcome::Ok;
+    rc = sqlite3_exec(db_, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+                      nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? OpenOutcome::Ok : Fail(rc, "cannot write the schema version", reason);
+}
+
+Prefs::OpenOutcome Prefs::PrepareStatements(std::string* reason) {
     struct {
         const char* sql;
         sqlite3_stmt** handle;
@@ -287,13 +367,12 @@ Prefs::OpenOutcome Prefs::OpenFile(const std::filesystem::path& file, std::strin
         {"COMMIT", &commit_},
     };
     for (const auto& statement : statements) {
-        rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.handle,
-                                nullptr);
-        if (rc != SQLITE_OK) {
-            return fail(rc, "cannot prepare statements");
-        }
+        const int rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                          statement.handle, nullptr);
+        if (rc != SQLITE_OK)
+            return Fail(rc, "cannot prepare statements", reason);
     }
-    return LoadRows(reason);
+    return OpenOutcome::Ok;
 }
 
 Prefs::OpenOutcome Prefs::LoadRows(std::string* reason) {
@@ -302,7 +381,6 @@ Prefs::OpenOutcome Prefs::LoadRows(std::string* reason) {
         sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &select.handle, nullptr);
     if (rc != SQLITE_OK) {
         *reason = "cannot read the prefs table: " + DbMessage(db_, rc);
-        Close();
         return OpenOutcome::Failed;
     }
     int skipped = 0;
@@ -339,11 +417,7 @@ Prefs::OpenOutcome Prefs::LoadRows(std::string* reason) {
     }
     if (rc != SQLITE_DONE) {
         *reason = "cannot read the prefs table: " + DbMessage(db_, rc);
-        if (IsDamageCode(rc)) {
-            return OpenOutcome::Damaged;
-        }
-        Close();
-        return OpenOutcome::Failed;
+        return IsDamageCode(rc) ? OpenOutcome::Damaged : OpenOutcome::Failed;
     }
     if (skipped > 0) {
         LogWarning("prefs database " + Quoted(filePath_) + ": ignored " + std::to_string(skipped) +
@@ -534,15 +608,55 @@ bool Prefs::Commit() {
             LogError("prefs: " + failure + " in " + Quoted(filePath_) +
                      "; the changes are kept in memory and written again at the next commit");
         }
+        lastFailure_ = failure;
         return false;
     }
     if (commitFailing_) {
         commitFailing_ = false;
         LogWarning("prefs: writing to " + Quoted(filePath_) + " works again; changes saved");
     }
+    lastFailure_.clear();
     pending_.clear();
     deleteAllPending_ = false;
+    if (commitObserver_)
+        commitObserver_(*this);
     return true;
+}
+
+std::uint64_t Prefs::Fingerprint() const {
+    std::vector<const Cache::value_type*> entries;
+    entries.reserve(cache_.size());
+    for (const auto& entry : cache_) entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const auto* entry : entries) {
+        add(entry->first);
+        add(std::string_view("\0", 1));
+        if (const int* i = std::get_if<int>(&entry->second)) {
+            add("1");
+            add(std::string_view("\0", 1));
+            add(std::to_string(*i));
+        } else if (const float* f = std::get_if<float>(&entry->second)) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.9g", static_cast<double>(*f));
+            add("2");
+            add(std::string_view("\0", 1));
+            add(std::isnan(*f) ? "nan" : text);
+        } else {
+            add("3");
+            add(std::string_view("\0", 1));
+            add(std::get<std::string>(entry->second));
+        }
+        add("\n");
+    }
+    return hash;
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +69,19 @@ public:
     // the next Commit retries.
     bool Commit();
     bool HasPendingChanges() const { return deleteAllPending_ || !pending_.empty(); }
+    // From a failed commit until one succeeds again; LastCommitFailure() says what failed.
+    bool CommitFailing() const { return commitFailing_; }
+    const std::string& LastCommitFailure() const { return lastFailure_; }
+    // Called after every commit that wrote changes, the store then as it is on disk.
+    void SetCommitObserver(std::function<void(const Prefs&)> observer) {
+        commitObserver_ = std::move(observer);
+    }
+
+    // FNV-1a (64 bit) over every entry in key order, each as key, NUL, the type number (1 int,
+    // 2 float, 3 string), NUL, the value (decimal int; float as printf "%.9g", NaN as "nan"; the
+    // string's bytes), newline: equal for stores that hold the same. Tools reading the file
+    // compute the same from its rows.
+    std::uint64_t Fingerprint() const;
 
     // The database file; empty for an in-memory store.
     const std::filesystem::path& FilePath() const { return filePath_; }
@@ -87,6 +102,15 @@ private:
 
     Prefs() = default;
     OpenOutcome OpenFile(const std::filesystem::path& file, std::string* reason);
+    OpenOutcome Fail(int rc, const std::string& what, std::string* reason);
+    OpenOutcome CheckPlainFiles(std::string* reason);
+    OpenOutcome Connect(std::string* reason);
+    OpenOutcome CheckIntegrity(std::string* reason);
+    OpenOutcome CheckSchema(std::string* reason);
+    OpenOutcome CheckVersion(std::string* reason);
+    OpenOutcome SetUpJournal(std::string* reason);
+    OpenOutcome CreateSchema(std::string* reason);
+    OpenOutcome PrepareStatements(std::string* reason);
     OpenOutcome LoadRows(std::string* reason);
     void Close();
     const Value* Find(std::string_view key) const;
@@ -107,6 +131,9 @@ private:
     std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> pending_;
     bool deleteAllPending_ = false;
     bool commitFailing_ = false;
+    std::string lastFailure_;
+    std::function<void(const Prefs&)> commitObserver_;
+    int schemaVersion_ = 0;
     mutable std::unordered_set<std::string> clampWarned_;
 };
 

@@ -147,19 +147,16 @@ void main() {
 }
 )";
 
-const char* kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kShadowVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uLightViewProj;
 void main() { gl_Position = uLightViewProj * aModel * vec4(aPos, 1.0); }
 )";
 
-const char* kShadowFragment = R"(#version 330 core
-void main() {}
+const char* kShadowFragment = R"(void main() {}
 )";
 
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+const char* kSkyVertex = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -167,8 +164,7 @@ void main() {
 }
 )";
 
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
+const char* kSkyFragment = R"(in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -320,7 +316,7 @@ void GlDevice::CollectCameras(World& world, std::vector<Camera*>& out) {
 std::uint32_t GlDevice::LitProgram(int variant) {
     if (litPrograms_[variant] != 0 || litFailed_[variant])
         return litPrograms_[variant];
-    const std::string prefix = std::string("#version 330 core\n#define SHADOWS ") +
+    const std::string prefix = std::string("#define SHADOWS ") +
                                ((variant & kShadows) ? "1" : "0") + "\n#define TEXTURED " +
                                ((variant & kTextured) ? "1" : "0") + "\n#define FLAT " +
                                ((variant & kFlat) ? "1" : "0") + "\n#define UNLIT " +
@@ -388,12 +384,15 @@ std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
 }
 
 bool GlDevice::Init(std::string& error) {
+#ifndef __EMSCRIPTEN__
+    // In the browser the window asked for WebGL 2 (GLSL ES 3.00) and has nothing less.
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed, the context offers " +
                 std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+#endif
     // The common case compiled now, so that a context that cannot build the lit shader fails
     // here with the reason; the other cases are built when first drawn.
     if (LitProgram(kShadows) == 0) {
@@ -449,7 +448,7 @@ bool GlDevice::Init(std::string& error) {
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -459,7 +458,8 @@ bool GlDevice::Init(std::string& error) {
     glGenFramebuffers(1, &shadowFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -6,9 +6,22 @@ namespace engine {
 
 namespace {
 
+// Shaders are written once, in the common part of GLSL 3.30 and GLSL ES 3.00 (WebGL 2); only
+// the version line, and in ES the default precisions, differ per target.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kGlslHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr const char* kGlslHeader = "#version 330 core\n";
+#endif
+
 GLuint CompileStage(GLenum stage, const char* source, std::string& error) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {kGlslHeader, source};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -14,8 +14,7 @@ namespace engine {
 
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aTex;
@@ -37,8 +36,7 @@ void main() {
 // in below. The software renderer runs every side of a branch and every loop on each pixel, so
 // a draw with one texture or without a mask takes a program without the other sampler or the
 // mask loop.
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+const char* kFragment = R"(in vec2 vUv;
 in vec4 vColor;
 in vec3 vWorld;
 flat in int vTex;

@@ -20,16 +20,18 @@ struct BatchVertex {
 // Alpha-blended textured triangles. Up to kTextureSlots textures share one draw (each vertex
 // names its texture), so interleaved sprites and text (a bar and its label, a badge and its
 // digit) need not flush at every change; a draw ends when the slots are full, the mask changes
-// or the batch is flushed. Two slots: with more, the software renderer compiles a new shader
-// variant for each new combination of bound textures (it keys them on every sampler's
-// format, size class and sampling) and a battle keeps meeting new ones, each a long frame.
+// or the batch is flushed. Three slots, so that the world's sprites, trails and particles (a
+// sprite sheet, white, the soft dot) share one draw; with more, the software renderer compiles
+// a new shader variant for each new combination of bound textures (it keys them on every
+// sampler's format, size class and sampling) and a battle keeps meeting new ones, each a long
+// frame.
 // Triangles keep their order within a draw, so blending is as with one draw per texture. Serves
 // world sprites, lines, particles, UI and text. Needs a current GL context.
 class GlSpriteBatch {
 public:
     enum class MaskMode { None = 0, VisibleInside = 1, VisibleOutside = 2 };
     static constexpr int kMaxMasks = 4;
-    static constexpr int kTextureSlots = 2;
+    static constexpr int kTextureSlots = 3;
 
     GlSpriteBatch();
     ~GlSpriteBatch();

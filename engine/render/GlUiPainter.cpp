@@ -194,8 +194,8 @@ void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {
             if (p.element.kind != RichTextElement::Kind::Glyph)
                 continue;
             int px = FontFace::PixelSizeOf(p.pixelSize);
-            GlGlyphAtlas& atlas = atlases_.Get(*font, px, outlineWidth);
-            const AtlasGlyph& g = atlas.Get(p.element.codepoint);
+            GlGlyphAtlas& atlas = atlases_.Get(*font);
+            const AtlasGlyph& g = atlas.Get(p.element.codepoint, px, outlineWidth);
             if (g.empty)
                 continue;
             batch_.SetTexture(atlas.texture(), true);
@@ -306,11 +306,11 @@ void GlUiPainter::DrawOverlay(World& world, const std::string& text, glm::vec2 t
     batch_.Rect(origin + glm::vec2(-4, -layout.size.y - 4), origin + glm::vec2(w + 4, 4), {0, 0},
                 {1, 1}, {0, 0, 0, 0.6f});
     int px = FontFace::PixelSizeOf(pixelSize);
-    GlGlyphAtlas& atlas = atlases_.Get(*font, px, 0);
+    GlGlyphAtlas& atlas = atlases_.Get(*font);
     for (const PlacedElement& p : layout.elements) {
         if (p.element.kind != RichTextElement::Kind::Glyph)
             continue;
-        const AtlasGlyph& g = atlas.Get(p.element.codepoint);
+        const AtlasGlyph& g = atlas.Get(p.element.codepoint, px, 0);
         if (g.empty)
             continue;
         batch_.SetTexture(atlas.texture(), true);

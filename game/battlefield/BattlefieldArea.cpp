@@ -3,6 +3,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
@@ -57,6 +58,17 @@ void BattlefieldArea::Fields(engine::FieldVisitor& v) {
     engine::Field(v, "gridSize", grid);
     FIELD_RANGE(v, cellSize, 0.0, 100.0);
     FIELD(v, team);
+}
+
+void BattlefieldArea::CheckContent() const {
+    const float width = static_cast<float>(gridSize.x) * cellSize.x;
+    const float depth = static_cast<float>(gridSize.y) * cellSize.z;
+    if (width > kMaxBoardMetres || depth > kMaxBoardMetres)
+        throw engine::FieldProblem{
+            "gridSize", "the board is " + std::to_string(static_cast<int>(width)) + " m by " +
+                            std::to_string(static_cast<int>(depth)) + " m; at most " +
+                            std::to_string(static_cast<int>(kMaxBoardMetres)) +
+                            " m a side keeps its fighters within reach of the enemy"};
 }
 
 void BattlefieldArea::CreateGrid() {
@@ -232,35 +244,39 @@ void BattlefieldArea::RemoveCharacter(Character* character) {
 }
 
 void BattlefieldArea::Subscribe(Character& character) {
+    FighterLinks links;
+    links.fighter = &character;
     if (::AIController* ai = AiOf(character)) {
-        ai->OnCharacterDeath.Add(this, &BattlefieldArea::OnCharacterDeath);
-        ai->OnTargetLost.Add(this, &BattlefieldArea::OnCharacterLostTarget);
+        links.death = ai->OnCharacterDeath.Connect(this, &BattlefieldArea::OnCharacterDeath);
+        links.targetLost = ai->OnTargetLost.Connect(this, &BattlefieldArea::OnCharacterLostTarget);
     }
     if (::WeaponHolder* holder = HolderOf(character))
-        holder->OnShoot.Add(this, &BattlefieldArea::OnCharacterShoot);
+        links.shoot = holder->OnShoot.Connect(this, &BattlefieldArea::OnCharacterShoot);
     if (::AIController* ai = AiOf(character))
-        ai->OnCharacterHurt.Add(this, &BattlefieldArea::OnCharacterHurt);
+        links.hurt = ai->OnCharacterHurt.Connect(this, &BattlefieldArea::OnCharacterHurt);
+    links_.push_back(std::move(links));
+}
+
+BattlefieldArea::FighterLinks* BattlefieldArea::LinksOf(const Character& character) {
+    for (auto it = links_.rbegin(); it != links_.rend(); ++it)
+        if (it->fighter == &character)
+            return &*it;
+    return nullptr;
 }
 
 void BattlefieldArea::Unsubscribe(Character& character) {
-    if (::AIController* ai = AiOf(character)) {
-        ai->OnCharacterDeath.Remove(this, &BattlefieldArea::OnCharacterDeath);
-        ai->OnTargetLost.Remove(this, &BattlefieldArea::OnCharacterLostTarget);
-        ai->OnCharacterHurt.Remove(this, &BattlefieldArea::OnCharacterHurt);
-    }
-    if (::WeaponHolder* holder = HolderOf(character))
-        holder->OnShoot.Remove(this, &BattlefieldArea::OnCharacterShoot);
+    if (FighterLinks* links = LinksOf(character))
+        links_.erase(links_.begin() + (links - links_.data()));
 }
 
 void BattlefieldArea::OnCharacterDeath(Character* character, DamageStruct ds) {
     if (character != nullptr) {
         // The hurt subscription stays; a dead fighter never asks for a new target.
-        if (::AIController* ai = AiOf(*character)) {
-            ai->OnTargetLost.Remove(this, &BattlefieldArea::OnCharacterLostTarget);
-            ai->OnCharacterDeath.Remove(this, &BattlefieldArea::OnCharacterDeath);
+        if (FighterLinks* links = LinksOf(*character)) {
+            links->targetLost.Disconnect();
+            links->death.Disconnect();
+            links->shoot.Disconnect();
         }
-        if (::WeaponHolder* holder = HolderOf(*character))
-            holder->OnShoot.Remove(this, &BattlefieldArea::OnCharacterShoot);
     }
     OnDeath.Invoke(character, ds);
 }

@@ -47,6 +47,9 @@ public:
     BattlefieldArea() { characters.reserve(32); }
 
     void Fields(engine::FieldVisitor& v) override;
+    // A board wider or deeper than kMaxBoardMetres leaves fighters out of each other's reach.
+    void CheckContent() const override;
+    static constexpr float kMaxBoardMetres = 40.0f;
     void OnDestroy() override;
 
     TeamEnum Team() const { return team; }
@@ -93,10 +96,21 @@ public:
 private:
     void CreateGrid();
     bool Place(Character* character);
+    // One fighter's subscriptions; the hurt one outlasts its death.
+    struct FighterLinks {
+        const Character* fighter = nullptr;
+        engine::ScopedConnection death;
+        engine::ScopedConnection targetLost;
+        engine::ScopedConnection shoot;
+        engine::ScopedConnection hurt;
+    };
     void Subscribe(Character& character);
+    FighterLinks* LinksOf(const Character& character);
     void Unsubscribe(Character& character);
     void OnCharacterDeath(Character* character, DamageStruct ds);
     void OnCharacterLostTarget(Character* character);
     void OnCharacterHurt(Character* character, DamageStruct ds);
     void OnCharacterShoot();
+
+    std::vector<FighterLinks> links_;
 };

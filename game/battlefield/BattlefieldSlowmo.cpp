@@ -19,25 +19,16 @@ void BattlefieldSlowmo::Start() {
     const GameData* data = GameData::Default();
     if (data == nullptr || !data->enableSlowmo)
         return;
-    if (area) {
-        area->OnTeamShoot.Add(this, &BattlefieldSlowmo::OnTeamShoot);
-        subscribedArea_ = true;
-    }
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &BattlefieldSlowmo::OnStateChanged);
-        subscribedUi_ = true;
-    }
+    if (area)
+        events_ += area->OnTeamShoot.Connect(this, &BattlefieldSlowmo::OnTeamShoot);
+    if (UIManager* ui = UIManager::Default())
+        events_ += ui->OnStateChanged.Connect(this, &BattlefieldSlowmo::OnStateChanged);
     if (data->firstShootIsSlowmo)
         teamShootCount = data->teamShootBeforSlowmo;
 }
 
 void BattlefieldSlowmo::OnDestroy() {
-    if (subscribedArea_ && area)
-        area->OnTeamShoot.Remove(this, &BattlefieldSlowmo::OnTeamShoot);
-    if (subscribedUi_)
-        if (UIManager* ui = UIManager::Default())
-            ui->OnStateChanged.Remove(this, &BattlefieldSlowmo::OnStateChanged);
-    subscribedArea_ = subscribedUi_ = false;
+    events_.DisconnectAll();
     EndCutSequences();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Coroutine.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/phases/main/UIState.h"
 
@@ -30,8 +31,7 @@ private:
     // A sequence cut off before its wait ended would leave the game slowed for good.
     void EndCutSequences();
 
-    bool subscribedArea_ = false;
-    bool subscribedUi_ = false;
+    engine::ScopedConnections events_;
     // Sequences still in their slow wait.
     int slowRunning_ = 0;
 };

@@ -24,6 +24,9 @@ public:
     };
 
     void Fields(engine::FieldVisitor& v) override;
+    // Every kind present, each found by its own specifier, and each able to hurt: the party is
+    // saved and restored by specifier, and a battle of fighters that cannot hurt never ends.
+    void OnLoaded() override;
 
     int GetMoneyForCharacter(const std::string& specifier) const;
     // Whether a fighter of this kind can be made from its specifier.

@@ -19,6 +19,8 @@ public:
     };
 
     void Fields(engine::FieldVisitor& v) override;
+    // At least one recipe, each with both fighters: merging is what the game is played by.
+    void OnLoaded() override;
 
     bool ContainRecept(const Character& character) const;
     // `result` is written at every recipe tried, so after a false answer it holds the last

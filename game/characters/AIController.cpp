@@ -5,9 +5,18 @@
 #include "engine/core/World.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
+#include "game/weapons/Weapon.h"
 #include "game/weapons/WeaponHolder.h"
 
 RAGMERGE_REGISTER_COMPONENT(AIController)
+
+namespace {
+
+// A close-quarters shot starts this far along the way from the fighter to its aim point: out of
+// its own body, short of the target's.
+constexpr float kCloseShotStart = 0.4f;
+
+}  // namespace
 
 void AIController::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -73,7 +82,11 @@ void AIController::LateUpdate() {
     if (holder == nullptr)
         return;
     // The look direction is deliberately not flattened: a tilted body must align closer.
-    if (glm::dot(self->LookDirection(), direction) < minVectorMatcForAttack) {
+    // A target closer than the fighter's own muzzle is struck without turning: two fighters
+    // jammed against each other often cannot turn at all, and a shot from the muzzle would
+    // start beyond its target.
+    const bool closeQuarters = InCloseQuarters(*self, *holder, length);
+    if (!closeQuarters && glm::dot(self->LookDirection(), direction) < minVectorMatcForAttack) {
         holder->SetFire(false);
         return;
     }
@@ -93,7 +106,19 @@ void AIController::LateUpdate() {
             aim = tracked->Head();
             break;
     }
-    holder->Shoot(aim);
+    if (closeQuarters)
+        holder->Shoot(self->Center() + (aim - self->Center()) * kCloseShotStart, aim);
+    else
+        holder->Shoot(aim);
+}
+
+bool AIController::InCloseQuarters(const ::Character& self, const ::WeaponHolder& holder,
+                                   float flatDistance) {
+    if (!holder.weapon)
+        return false;
+    glm::vec3 reach = holder.weapon->ShootPoint().position() - self.Center();
+    reach.y = 0.0f;
+    return flatDistance < glm::length(reach);
 }
 
 void AIController::OnHealthDeath(DamageStruct ds) {

@@ -12,7 +12,8 @@ class Health;
 // Keeps one enemy as the fighter's target, turns the fighter toward it and fires the weapon at
 // a random point of its body when facing it closely enough. Targets are handed in by the battle
 // master; a lost target is announced, never replaced here. Also republishes the fighter's own
-// hurt and death with the fighter attached.
+// hurt and death with the fighter attached. A target nearer than the fighter's own muzzle is
+// struck without facing it, from between the two.
 class AIController : public engine::Behaviour, public ITargetHealth {
     RAGMERGE_TYPE(AIController)
 public:
@@ -44,6 +45,9 @@ private:
     void OnHealthDeath(DamageStruct ds);
     void OnHealthHurt(DamageStruct ds);
     static bool IsTrackable(const ::Character& fighter);
+    // The target is nearer (flat) than the fighter's own muzzle.
+    static bool InCloseQuarters(const ::Character& self, const class WeaponHolder& holder,
+                                float flatDistance);
 
     engine::ScopedConnections healthEvents_;
 };

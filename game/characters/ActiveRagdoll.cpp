@@ -227,8 +227,8 @@ bool ActiveRagdoll::Target(const glm::vec3& offset, glm::vec3& target) const {
     glm::vec3 anchor;
     if (!Anchor(anchor))
         return false;
-    const glm::vec3 scale = hips ? hips->transform().localScale() : glm::vec3(1.0f);
-    target = anchor + (targetRotation * offset) * scale;
+    const Frame frame{anchor, hips ? hips->transform().localScale() : glm::vec3(1.0f)};
+    target = frame.Target(targetRotation, offset);
     return true;
 }
 
@@ -239,42 +239,49 @@ glm::vec3 ActiveRagdoll::LimbTarget(ActiveRagdollLimbEnum limb) const {
 }
 
 void ActiveRagdoll::FixedUpdate() {
+    // The anchor and scale once for the five pushes: pushing changes velocities, not poses.
+    Frame frame;
+    if (!Anchor(frame.anchor))
+        return;
+    frame.scale = hips ? hips->transform().localScale() : glm::vec3(1.0f);
     // Fixed order: spine, left foot, right foot, left hand, right hand.
     if (activeSpine)
-        PushSpine();
+        PushSpine(frame);
     if (activeFootL)
-        PushFoot(footL.Get(), footLOffset, footLScale);
+        PushFoot(frame, footL.Get(), footLOffset, footLScale);
     if (activeFootR)
-        PushFoot(footR.Get(), footROffset, footRScale);
+        PushFoot(frame, footR.Get(), footROffset, footRScale);
     if (activeHandL)
-        PushHand(handL.Get(), handLOffset, handLScale);
+        PushHand(frame, handL.Get(), handLOffset, handLScale);
     if (activeHandR)
-        PushHand(handR.Get(), handROffset, handRScale);
+        PushHand(frame, handR.Get(), handROffset, handRScale);
 }
 
-void ActiveRagdoll::PushSpine() {
-    glm::vec3 target;
-    if (!spine || !Target(spineOffset, target))
+void ActiveRagdoll::PushSpine(const Frame& frame) {
+    if (!spine)
         return;
+    const glm::vec3 target = frame.Target(targetRotation, spineOffset);
     const glm::vec3 d = Normalized(target - spine->transform().position());
     spine->AddForce(
         glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale,
         forceMode);
 }
 
-void ActiveRagdoll::PushFoot(engine::Rigidbody* foot, const glm::vec3& offset, float scale) {
-    glm::vec3 target;
-    if (foot == nullptr || !Target(offset, target))
+void ActiveRagdoll::PushFoot(const Frame& frame, engine::Rigidbody* foot, const glm::vec3& offset,
+                             float scale) {
+    if (foot == nullptr)
         return;
+    const glm::vec3 target = frame.Target(targetRotation, offset);
     const glm::vec3 d = Normalized(target - foot->transform().position());
     // The vertical part is constant: a foot at its target is still pressed down.
     foot->AddForce(glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale, forceMode);
 }
 
-void ActiveRagdoll::PushHand(engine::Rigidbody* hand, const glm::vec3& offset, float scale) {
-    glm::vec3 target;
-    if (hand == nullptr || !Target(offset, target))
+void ActiveRagdoll::PushHand(const Frame& frame, engine::Rigidbody* hand, const glm::vec3& offset,
+                             float scale) {
+    if (hand == nullptr)
         return;
+    const glm::vec3 target = frame.Target(targetRotation, offset);
     glm::vec3 d = target - hand->transform().position();
     // Within the threshold the push fades with the remaining distance.
     if (glm::dot(d, d) > normalizeThreshold * normalizeThreshold)

@@ -111,8 +111,18 @@ public:
 
 private:
     bool Anchor(glm::vec3& anchor) const;
-    void PushSpine();
-    void PushFoot(engine::Rigidbody* foot, const glm::vec3& offset, float scale);
-    void PushHand(engine::Rigidbody* hand, const glm::vec3& offset, float scale);
+    // The pushes of one step, each from the step's anchor and hip scale (what Target works out).
+    struct Frame {
+        glm::vec3 anchor;
+        glm::vec3 scale;
+        glm::vec3 Target(const glm::quat& rotation, const glm::vec3& offset) const {
+            return anchor + (rotation * offset) * scale;
+        }
+    };
+    void PushSpine(const Frame& frame);
+    void PushFoot(const Frame& frame, engine::Rigidbody* foot, const glm::vec3& offset,
+                  float scale);
+    void PushHand(const Frame& frame, engine::Rigidbody* hand, const glm::vec3& offset,
+                  float scale);
     bool Target(const glm::vec3& offset, glm::vec3& target) const;
 };

@@ -1,5 +1,6 @@
 #include "game/characters/Character.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "engine/tween/TweenManager.h"
@@ -20,6 +21,15 @@ void Character::Fields(engine::FieldVisitor& v) {
     FIELD(v, weaponHolder);
     FIELD(v, animationController);
     FIELD(v, aIController);
+}
+
+void Character::CheckContent() const {
+    if (specifier.empty())
+        throw engine::FieldProblem{"specifier", "a fighter kind needs a specifier"};
+    if (specifier.find_first_of(",.") != std::string::npos)
+        throw engine::FieldProblem{"specifier", "'" + specifier +
+                                                    "' holds ',' or '.', which the saved party "
+                                                    "uses to separate its fighters"};
 }
 
 const std::string& Character::PoolTag() const {

@@ -28,6 +28,8 @@ public:
     engine::Ref<::AIController> aIController;
 
     void Fields(engine::FieldVisitor& v) override;
+    // The specifier is saved in the party text, where ',' ends a fighter and '.' follows the cell.
+    void CheckContent() const override;
 
     const std::string& Specifier() const { return specifier; }
     ::Health* Health() const { return health.Get(); }

@@ -2,9 +2,11 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/math/MathUtil.h"
 #include "game/combat/Health.h"
 #include "game/phases/camera/CameraBrain.h"
+#include "game/phases/main/UIManager.h"
 
 RAGMERGE_REGISTER_COMPONENT(CharacterHealthBar)
 
@@ -46,6 +48,18 @@ void CharacterHealthBar::LateUpdate() {
             transform().SetRotation(engine::LookRotation(glm::normalize(toCamera), cam.up()));
     }
     Follow();
+    // A result screen or the pause menu covers the field: the bars stay under it, not over it.
+    const bool wanted = !FieldCovered() && (!health || health->IsAlive());
+    if (wanted != visible_)
+        SetVisible(wanted);
+}
+
+bool CharacterHealthBar::FieldCovered() const {
+    using Orlath::UI::Main::UIManager;
+    using Orlath::UI::Main::UIState;
+    const UIManager* ui = UIManager::Default();
+    const UIState state = ui ? ui->CurentState() : UIState::Start;
+    return world().time().paused || state == UIState::Win || state == UIState::Fail;
 }
 
 void CharacterHealthBar::Follow() {
@@ -54,6 +68,7 @@ void CharacterHealthBar::Follow() {
 }
 
 void CharacterHealthBar::SetVisible(bool visible) {
+    visible_ = visible;
     if (bar)
         bar->gameObject().SetActive(visible);
     if (back)

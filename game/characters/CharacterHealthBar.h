@@ -37,7 +37,10 @@ private:
     engine::ScopedConnections healthEvents_;
     void Follow();
     void SetVisible(bool visible);
+    bool FieldCovered() const;
     void UpdateFill();
     void OnHurt(DamageStruct ds);
     void OnDeath(DamageStruct ds);
+
+    bool visible_ = true;
 };

@@ -39,4 +39,9 @@ void GameData::OnLoaded() {
     // Without it a new player has nothing to buy.
     if (!startCharacter)
         throw engine::FieldProblem{"startCharacter", "a start fighter is required"};
+    // The party is saved through the catalogue and grows by merging.
+    if (!characterList)
+        throw engine::FieldProblem{"characterList", "the fighter catalogue is required"};
+    if (!mergeRecipeList)
+        throw engine::FieldProblem{"mergeRecipeList", "the merge recipes are required"};
 }

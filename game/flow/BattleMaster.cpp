@@ -4,9 +4,11 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/CharacterSpawner.h"
 #include "game/characters/AIController.h"
 #include "game/characters/Character.h"
 #include "game/combat/Health.h"
@@ -32,6 +34,35 @@ void BattleMaster::Fields(engine::FieldVisitor& v) {
     FIELD_RANGE(v, arenaRadius, 1.0, 10000.0);
 }
 
+void BattleMaster::CheckLinks() const {
+    if (battlefields.size() < 2)
+        throw engine::FieldProblem{"battlefields",
+                                   "a battle needs the player's board and an enemy board"};
+    int enemies = 0;
+    for (std::size_t i = 0; i < battlefields.size(); ++i) {
+        const std::string field = "battlefields/" + std::to_string(i);
+        const BattlefieldArea* board = battlefields[i].Get();
+        if (board == nullptr)
+            throw engine::FieldProblem{
+                field, i == 0 ? "the player's board is missing" : "the board is missing"};
+        const float distance = glm::length(board->transform().position() - transform().position());
+        if (!(distance <= kMaxBoardDistance))
+            throw engine::FieldProblem{field,
+                                       "the board lies " + std::to_string(distance) +
+                                           " m from the battle; at most " +
+                                           std::to_string(static_cast<int>(kMaxBoardDistance)) +
+                                           " m keeps the fighters within reach"};
+        std::vector<CharacterSpawner*> spawners;
+        board->gameObject().GetComponentsInChildren(spawners, true);
+        if (i > 0)
+            for (const CharacterSpawner* spawner : spawners) enemies += spawner->template_ ? 1 : 0;
+    }
+    if (enemies == 0)
+        throw engine::FieldProblem{"battlefields",
+                                   "no enemy: the enemy boards place no fighter, so the battle "
+                                   "could never be won"};
+}
+
 // Run directly at creation, not on the level manager's event of that name.
 void BattleMaster::Awake() {
     OnLevelLoaded();
@@ -45,20 +76,9 @@ void BattleMaster::OnLevelLoaded() {
             continue;
         area->SetTeam(static_cast<TeamEnum>(i + 1));
         area->Prepare();
-        area->OnDeath.Add(this, &BattleMaster::OnCharacterDeath);
-        area->OnNeedTarget.Add(this, &BattleMaster::SetRandomCharacterFor);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnDeath.Connect(this, &BattleMaster::OnCharacterDeath);
+        areaEvents_ += area->OnNeedTarget.Connect(this, &BattleMaster::SetRandomCharacterFor);
     }
-}
-
-void BattleMaster::OnDestroy() {
-    for (const auto& ref : subscribed_) {
-        if (BattlefieldArea* area = ref.Get()) {
-            area->OnNeedTarget.Remove(this, &BattleMaster::SetRandomCharacterFor);
-            area->OnDeath.Remove(this, &BattleMaster::OnCharacterDeath);
-        }
-    }
-    subscribed_.clear();
 }
 
 BattlefieldArea* BattleMaster::GetBattlefield(int id) const {
@@ -140,11 +160,12 @@ float BattleMaster::TimeLeft() const {
     return std::max(0.0f, timeLimit - (world().time().time - startTime_));
 }
 
-bool BattleMaster::OffTheField(const Character& character) const {
+bool BattleMaster::OffTheField(const Character& character, const BattlefieldArea& home) const {
     const glm::vec3 center = character.Center();
-    const glm::vec3 origin = transform().position();
-    const glm::vec2 flat(center.x - origin.x, center.z - origin.z);
-    return center.y < origin.y - fallDepth || glm::dot(flat, flat) > arenaRadius * arenaRadius;
+    const glm::vec3 board = home.transform().position();
+    const glm::vec2 flat(center.x - board.x, center.z - board.z);
+    return center.y < transform().position().y - fallDepth ||
+           glm::dot(flat, flat) > arenaRadius * arenaRadius;
 }
 
 // A fighter thrown off the field can never come back into reach: it counts as fallen.
@@ -159,7 +180,7 @@ void BattleMaster::FellOff() {
             if (!BattleRunning())
                 return;
             ::Health* health = fighter ? HealthOf(*fighter) : nullptr;
-            if (health != nullptr && health->IsAlive() && OffTheField(*fighter))
+            if (health != nullptr && health->IsAlive() && OffTheField(*fighter, *area))
                 health->Kill();
         }
     }

@@ -13,9 +13,9 @@ class Character;
 // Owns the level's battlefields: numbers them (team = number + 1) and fills them at creation,
 // releases every fighter with a target at battle start, hands out new targets, and ends the
 // battle as soon as one battlefield has no living fighter. Every battle ends: a fighter knocked
-// off the field (below fallDepth under the battle master, or farther than arenaRadius from it)
-// falls, and when timeLimit seconds of game time have passed the team with the larger share of
-// its health left wins (ties to the lower number, the player).
+// off the field (below fallDepth under the battle master, or farther than arenaRadius from its
+// own board) falls, and when timeLimit seconds of game time have passed the team with the larger
+// share of its health left wins (ties to the lower number, the player).
 class BattleMaster : public engine::Behaviour {
     RAGMERGE_TYPE(BattleMaster)
 public:
@@ -25,17 +25,20 @@ public:
     bool battleFinished = false;
     // Seconds of game time a battle may last before its health shares decide it.
     float timeLimit = 60.0f;
-    // How far below the battle master a fighter may fall, and how far from it (flat) it may be
-    // thrown, before it counts as fallen.
+    // How far below the battle master a fighter may fall, and how far from its own board (flat)
+    // it may be thrown, before it counts as fallen.
     float fallDepth = 4.0f;
-    float arenaRadius = 40.0f;
+    float arenaRadius = 30.0f;
 
     // The winning battlefield's number.
     engine::Event<int> OnBattleFinished;
 
     void Fields(engine::FieldVisitor& v) override;
+    // A battle that can end: the player's board and an enemy board with a fighter on it, every
+    // board near the battle (kMaxBoardDistance).
+    void CheckLinks() const override;
+    static constexpr float kMaxBoardDistance = 100.0f;
     void Awake() override;
-    void OnDestroy() override;
     // While the battle runs: fighters off the field fall, and the clock may end the battle.
     void LateUpdate() override;
 
@@ -61,9 +64,9 @@ private:
     void OnLevelLoaded();
     void OnCharacterDeath(Character* character, DamageStruct ds);
     void FellOff();
-    bool OffTheField(const Character& character) const;
+    bool OffTheField(const Character& character, const BattlefieldArea& home) const;
 
-    std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    engine::ScopedConnections areaEvents_;
     // Reused across calls: fighters ask for new targets every few frames.
     std::vector<Character*> candidates_;
     bool battleStarted_ = false;

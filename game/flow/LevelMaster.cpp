@@ -10,6 +10,7 @@
 #include "game/core/MoneyService.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/PartyManager.h"
+#include "game/flow/WonLevel.h"
 #include "game/phases/camera/CameraBrain.h"
 #include "game/phases/camera/CameraSystem.h"
 #include "game/phases/main/UIManager.h"
@@ -32,16 +33,21 @@ void LevelMaster::Awake() {
     mover = GetComponent<::BattleMover>();
     if (mover)
         mover->area = PlayerBattlefield();
-    if (battleMaster) {
-        subscribed_ = battleMaster;
-        battleMaster->OnBattleFinished.Add(this, &LevelMaster::OnBattleFinished);
-    }
+    HandOverBattlefield();
+    if (battleMaster)
+        battleFinished_ =
+            battleMaster->OnBattleFinished.Connect(this, &LevelMaster::OnBattleFinished);
 }
 
-void LevelMaster::OnDestroy() {
-    if (::BattleMaster* master = subscribed_.Get())
-        master->OnBattleFinished.Remove(this, &LevelMaster::OnBattleFinished);
-    subscribed_.Reset();
+// A level placed later hands it over before its load event; the level placed while the scene
+// awakes may come before the party, and hands it over again on its first frame.
+void LevelMaster::HandOverBattlefield() {
+    if (PartyManager* party = PartyManager::Default())
+        party->SetPlayerBattlefield(PlayerBattlefield(), mover.Get());
+}
+
+void LevelMaster::Start() {
+    HandOverBattlefield();
 }
 
 BattlefieldArea* LevelMaster::PlayerBattlefield() const {
@@ -93,6 +99,8 @@ bool LevelMaster::CheckStart() {
 void LevelMaster::OnBattleFinished(int idArea) {
     UIManager* ui = UIManager::Default();
     if (idArea == 0) {
+        // Kept before the result screen shows: closing the game on it keeps the win.
+        won_level::RecordWin();
         if (ui != nullptr)
             ui->SetCurentState(UIState::Win);
         return;

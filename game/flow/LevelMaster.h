@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/core/ILevelBoard.h"
 
@@ -21,7 +22,7 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
+    void Start() override;
     // Waits for the camera while the phase is Process.
     void LateUpdate() override;
 
@@ -37,8 +38,9 @@ public:
     void InitBattle();
 
 private:
+    void HandOverBattlefield();
     void OnBattleFinished(int idArea);
     bool CheckStart();
 
-    engine::Ref<::BattleMaster> subscribed_;
+    engine::ScopedConnection battleFinished_;
 };

@@ -14,10 +14,19 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/CurrentLevel.h"
-#include "game/flow/LevelMaster.h"
 
 RAGMERGE_REGISTER_COMPONENT(PartyManager)
+
+// The old level's mover went with its level, and the old connection with it.
+void PartyManager::SetPlayerBattlefield(BattlefieldArea* area, BattleMover* mover) {
+    playerArea_ = area;
+    if (mover == mover_.Get())
+        return;
+    mover_ = mover;
+    merges_ = mover != nullptr
+                  ? mover->OnMergeComplete.Connect(this, &PartyManager::OnMergeComplete)
+                  : engine::ScopedConnection();
+}
 
 namespace {
 
@@ -49,20 +58,18 @@ bool ParseCellIndex(std::string_view text, int& id) {
 void PartyManager::Awake() {
     default_ = this;
     if (LevelManager* levels = LevelManager::Default()) {
-        levels_ = levels;
-        levels->OnLevelLoaded.Add(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Add(this, &PartyManager::OnLevelStarted);
+        levelEvents_ += levels->OnLevelLoaded.Connect(this, &PartyManager::OnLevelLoaded);
+        levelEvents_ += levels->OnLevelStarted.Connect(this, &PartyManager::OnLevelStarted);
     }
 }
 
 void PartyManager::Start() {
     LoadParty(CurrentPlayerBattlefield());
-    FollowMerges();
     SetEnabled(false);
 }
 
 void PartyManager::LateUpdate() {
-    const BattleMover* mover = merges_.Get();
+    const BattleMover* mover = mover_.Get();
     if (!placeAfterMerge_ || mover == nullptr) {
         placeAfterMerge_ = false;
         SetEnabled(false);
@@ -75,33 +82,8 @@ void PartyManager::LateUpdate() {
     PlaceWaiting();
 }
 
-void PartyManager::OnDestroy() {
-    if (LevelManager* levels = levels_.Get()) {
-        levels->OnLevelLoaded.Remove(this, &PartyManager::OnLevelLoaded);
-        levels->OnLevelStarted.Remove(this, &PartyManager::OnLevelStarted);
-    }
-    levels_.Reset();
-    if (BattleMover* mover = merges_.Get())
-        mover->OnMergeComplete.Remove(this, &PartyManager::OnMergeComplete);
-    merges_.Reset();
-}
-
 void PartyManager::OnLevelLoaded() {
     LoadParty(CurrentPlayerBattlefield());
-    FollowMerges();
-}
-
-// The old level's mover went with its level, and its subscriptions with it.
-void PartyManager::FollowMerges() {
-    LevelMaster* master = CurrentLevelMaster();
-    BattleMover* mover = master != nullptr ? master->BattleMover() : nullptr;
-    if (mover == merges_.Get())
-        return;
-    if (BattleMover* old = merges_.Get())
-        old->OnMergeComplete.Remove(this, &PartyManager::OnMergeComplete);
-    merges_ = mover;
-    if (mover != nullptr)
-        mover->OnMergeComplete.Add(this, &PartyManager::OnMergeComplete);
 }
 
 // The merge's other cell is freed only after this event; the placement waits for that.
@@ -116,8 +98,8 @@ void PartyManager::OnLevelStarted() {
     SaveParty(CurrentPlayerBattlefield());
 }
 
-BattlefieldArea* PartyManager::CurrentPlayerBattlefield() {
-    return CurrentPlayerArea();
+BattlefieldArea* PartyManager::CurrentPlayerBattlefield() const {
+    return playerArea_.Get();
 }
 
 int PartyManager::GetCharacterBuyCount() const {

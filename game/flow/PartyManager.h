@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 class BattlefieldArea;
@@ -22,12 +23,14 @@ public:
     static constexpr const char* PREFS_BUY_COUNT = "UnitBuyCount";
 
     static PartyManager* Default() { return default_.Get(); }
+    // The player's battlefield of the level placed now and the mover that merges on it, handed
+    // over by its level master.
+    void SetPlayerBattlefield(BattlefieldArea* area, class BattleMover* mover = nullptr);
 
     // Writes Default and follows the level manager's placements and battle starts.
     void Awake() override;
     // Loads the party into the level placed at start-up.
     void Start() override;
-    void OnDestroy() override;
     // After a merge, once the mover has let go of its cells: waiting fighters take freed ones.
     void LateUpdate() override;
 
@@ -63,14 +66,15 @@ private:
     void SaveParty(BattlefieldArea* area);
     void OnLevelLoaded();
     void OnLevelStarted();
-    void FollowMerges();
     void OnMergeComplete(class Character* merged, struct BattlefieldCell* cell);
-    static BattlefieldArea* CurrentPlayerBattlefield();
+    BattlefieldArea* CurrentPlayerBattlefield() const;
 
-    engine::Ref<class LevelManager> levels_;
+    engine::ScopedConnections levelEvents_;
+    engine::Ref<BattlefieldArea> playerArea_;
     std::vector<std::string> waiting_;
     // The placed level's mover, whose merges free cells for waiting fighters.
-    engine::Ref<class BattleMover> merges_;
+    engine::Ref<class BattleMover> mover_;
+    engine::ScopedConnection merges_;
     bool placeAfterMerge_ = false;
 
     static inline engine::Ref<PartyManager> default_;

@@ -41,6 +41,12 @@ void UISoundSettings::SetOpen(bool open) {
         panel->SetActive(open);
     if (openButton)
         openButton->SetActive(!open);
+    if (UIManager* ui = UIManager::Default()) {
+        if (open)
+            ui->OpenedByPlayer(*this, [this] { SetOpen(false); });
+        else
+            ui->ClosedByPlayer(*this);
+    }
 }
 
 bool UISoundSettings::IsOpen() const {

@@ -5,6 +5,7 @@
 #include "engine/ui/RichTextLabel.h"
 #include "game/settings/ScreenShakeSetting.h"
 #include "game/settings/SoundSettings.h"
+#include "game/settings/VibrationSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(UISoundToggle)
 
@@ -29,6 +30,8 @@ bool UISoundToggle::IsOn() const {
             return SoundSettings::StoredMusicOn();
         case Setting::ScreenShake:
             return ScreenShakeSetting::On();
+        case Setting::Vibration:
+            return VibrationSetting::On();
         case Setting::Effects:
             break;
     }
@@ -43,6 +46,11 @@ void UISoundToggle::Click() {
             break;
         case Setting::ScreenShake:
             ScreenShakeSetting::SetOn(on);
+            break;
+        case Setting::Vibration:
+            VibrationSetting::SetOn(on);
+            // Switched on, it answers with a buzz, as sound answers with a click.
+            VibrationSetting::Buzz(30);
             break;
         case Setting::Effects:
             SoundSettings::SetEffectsOn(on);

@@ -12,12 +12,13 @@ class Image;
 class RichTextLabel;
 }  // namespace engine
 
-// A switch for one of the settings panel's choices (sound, music, screen shake): a click flips it
+// A switch for one of the settings panel's choices (sound, music, screen shake,
+// vibration): a click flips it
 // in the persistent store at once and shows the new state in its label and colour.
 class UISoundToggle final : public UIButton {
     RAGMERGE_TYPE(UISoundToggle)
 public:
-    enum class Setting : int { Effects = 0, Music = 1, ScreenShake = 2 };
+    enum class Setting : int { Effects = 0, Music = 1, ScreenShake = 2, Vibration = 3 };
 
     void Fields(engine::FieldVisitor& v) override;
     void OnEnable() override;
@@ -34,4 +35,5 @@ public:
     engine::Color offColor;
 };
 
-RAGMERGE_ENUM(UISoundToggle::Setting, {"Effects", 0}, {"Music", 1}, {"ScreenShake", 2})
+RAGMERGE_ENUM(UISoundToggle::Setting, {"Effects", 0}, {"Music", 1}, {"ScreenShake", 2},
+              {"Vibration", 3})

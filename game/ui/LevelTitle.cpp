@@ -24,17 +24,13 @@ void LevelTitle::Awake() {
 // Subscribed while enabled rather than from every enabling to destruction: a panel hides by
 // deactivating itself, so the latter would add one more call per show.
 void LevelTitle::OnEnable() {
-    if (_panel && !subscribed_) {
-        _panel->onPanelShow.Add(this, &LevelTitle::HandleOnPanelShow);
-        subscribed_ = true;
-    }
+    if (_panel && !panelShow_.connected())
+        panelShow_ = _panel->onPanelShow.Connect(this, &LevelTitle::HandleOnPanelShow);
     HandleOnPanelShow();
 }
 
 void LevelTitle::OnDisable() {
-    if (_panel && subscribed_)
-        _panel->onPanelShow.Remove(this, &LevelTitle::HandleOnPanelShow);
-    subscribed_ = false;
+    panelShow_.Disconnect();
 }
 
 void LevelTitle::HandleOnPanelShow() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ public:
     engine::Ref<engine::RichTextLabel> _titleUI;
 
 private:
-    bool subscribed_ = false;
+    engine::ScopedConnection panelShow_;
 };
 
 }  // namespace Orlath::UI::Elements

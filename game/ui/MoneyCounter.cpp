@@ -31,18 +31,12 @@ std::string MoneyCounter::Format(int money, bool coinRight) {
 
 void MoneyCounter::OnEnable() {
     HandleOnMoneyUpdated();
-    if (MoneyService* money = MoneyService::Default()) {
-        money->OnMoneyChanged.Add(this, &MoneyCounter::HandleOnMoneyUpdated);
-        subscribed_ = true;
-    }
+    if (MoneyService* money = MoneyService::Default())
+        moneyChanged_ = money->OnMoneyChanged.Connect(this, &MoneyCounter::HandleOnMoneyUpdated);
 }
 
 void MoneyCounter::OnDisable() {
-    if (!subscribed_)
-        return;
-    subscribed_ = false;
-    if (MoneyService* money = MoneyService::Default())
-        money->OnMoneyChanged.Remove(this, &MoneyCounter::HandleOnMoneyUpdated);
+    moneyChanged_.Disconnect();
 }
 
 void MoneyCounter::HandleOnMoneyUpdated() {

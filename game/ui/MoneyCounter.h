@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RichTextLabel.h"
 
@@ -22,5 +23,5 @@ public:
 
 private:
     engine::Ref<engine::RichTextLabel> _tmp;
-    bool subscribed_ = false;
+    engine::ScopedConnection moneyChanged_;
 };

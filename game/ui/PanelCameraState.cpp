@@ -15,12 +15,7 @@ void PanelCameraState::Fields(engine::FieldVisitor& v) {
 void PanelCameraState::Awake() {
     panel_ = GetComponent<Orlath::UI::Main::Panel>();
     if (panel_)
-        panel_->onPanelShow.Add(this, &PanelCameraState::OnShow);
-}
-
-void PanelCameraState::OnDestroy() {
-    if (panel_)
-        panel_->onPanelShow.Remove(this, &PanelCameraState::OnShow);
+        panelShow_ = panel_->onPanelShow.Connect(this, &PanelCameraState::OnShow);
 }
 
 void PanelCameraState::OnShow() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/phases/camera/CameraState.h"
 
@@ -17,10 +18,10 @@ public:
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void OnShow();
 
     engine::Ref<Orlath::UI::Main::Panel> panel_;
+    engine::ScopedConnection panelShow_;
 };

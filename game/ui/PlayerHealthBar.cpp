@@ -23,17 +23,12 @@ void PlayerHealthBar::Awake() {
 }
 
 void PlayerHealthBar::Start() {
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &PlayerHealthBar::HandleOnUIStateChanged);
-        subscribed_ = true;
-    }
+    if (UIManager* ui = UIManager::Default())
+        stateChanged_ = ui->OnStateChanged.Connect(this, &PlayerHealthBar::HandleOnUIStateChanged);
 }
 
 void PlayerHealthBar::OnDestroy() {
     world().tweens().Kill(this);
-    if (subscribed_)
-        if (UIManager* ui = UIManager::Default())
-            ui->OnStateChanged.Remove(this, &PlayerHealthBar::HandleOnUIStateChanged);
 }
 
 void PlayerHealthBar::TweenWidth(float to, engine::Ease ease) {

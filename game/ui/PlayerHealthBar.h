@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/ui/Slider.h"
@@ -30,7 +31,7 @@ private:
 
     static inline engine::Ref<PlayerHealthBar> _default;
     engine::Ref<engine::Slider> _slider;
-    bool subscribed_ = false;
+    engine::ScopedConnection stateChanged_;
 };
 
 }  // namespace Orlath::UI::Elements

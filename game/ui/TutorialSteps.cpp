@@ -32,6 +32,9 @@ constexpr float kPauseSeconds = 0.2f;
 constexpr float kHandFadeSeconds = 0.2f;
 constexpr float kTitlePulseScale = 0.9f;
 constexpr float kTitlePulseSeconds = 1.0f;
+constexpr float kPressScale = 0.8f;
+constexpr float kLiftScale = 1.1f;
+constexpr float kPressSeconds = 0.12f;
 
 // The hand's setters reach it through a Ref: the sequence may outlive the overlay by a frame.
 struct HandRef {
@@ -68,6 +71,13 @@ engine::Tween Travel(engine::World& world, const Hand& hand, const HandRef& ref,
         .To([ref] { return ref.ScreenPosition(); }, [ref](glm::vec2 p) { ref.MoveTo(p); }, to,
             hand.duration * 0.25f)
         .SetEase(hand.ease);
+}
+
+engine::Tween Resize(engine::World& world, const HandRef& hand, float size, float seconds) {
+    return world.tweens()
+        .To([hand] { return hand.group ? hand.group->transform().localScale().x : 1.0f; },
+            [hand](float s) { hand.SetScale(s); }, size, seconds)
+        .SetEase(engine::Ease::OutQuad);
 }
 
 engine::Tween FadeOut(engine::World& world, const HandRef& hand) {
@@ -217,7 +227,18 @@ engine::Sequence BuildTap(engine::World& world, const Hand& hand, glm::vec2 from
 engine::Sequence BuildDrag(engine::World& world, const Hand& hand, glm::vec2 from, glm::vec2 to) {
     HandRef ref{engine::Ref<engine::CanvasGroup>(hand.group)};
     engine::Sequence seq = world.tweens().CreateSequence();
-    AppearAndTravel(world, seq, hand, ref, from, to);
+    seq.AppendCallback([ref, from] { ref.MoveTo(from); });
+    seq.AppendCallback([ref] { ref.SetAlpha(1.0f); });
+    seq.AppendCallback([ref] { ref.SetScale(0.0f); });
+    seq.Append(Pop(world, ref, hand.scale));
+    // The finger acts out what picking up takes: it presses, rests until the fighter lifts,
+    // lifts a little with it, and only then drags.
+    seq.Append(Resize(world, ref, hand.scale * kPressScale, kPressSeconds));
+    seq.AppendInterval(hand.rest);
+    seq.Append(Resize(world, ref, hand.scale * kLiftScale, kPressSeconds));
+    seq.Append(Travel(world, hand, ref, to));
+    seq.Append(Resize(world, ref, hand.scale, kPressSeconds));
+    seq.AppendInterval(kPauseSeconds);
     seq.Append(FadeOut(world, ref));
     seq.AppendInterval(kPauseSeconds);
     return seq;

@@ -61,12 +61,15 @@ struct Hand {
     float scale = 1.0f;
     float duration = 1.0f;
     engine::Ease ease = engine::Ease::InOutBack;
+    // How long the dragging hand rests on the fighter before it moves: the pick-up's wait.
+    float rest = 0.0f;
 };
 
 // One pass of the hand tapping `to` after appearing at `from` (screen pixels); 2.35 s with the
 // defaults.
 engine::Sequence BuildTap(engine::World& world, const Hand& hand, glm::vec2 from, glm::vec2 to);
-// One pass of the hand dragging from one screen point to another; 1.6 s with the defaults.
+// One pass of the hand pressing at one screen point, resting `rest` seconds, lifting and
+// dragging to another; 1.96 s + rest with the defaults.
 engine::Sequence BuildDrag(engine::World& world, const Hand& hand, glm::vec2 from, glm::vec2 to);
 // Screen pixels of a world point as the rendering camera of the camera brain sees it.
 glm::vec2 WorldToScreen(const glm::vec3& point);

@@ -34,33 +34,19 @@ void UIBattleControls::Awake() {
 }
 
 void UIBattleControls::Start() {
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &UIBattleControls::OnStateChanged);
-        subscribedUi_ = true;
-    }
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelStarted.Add(this, &UIBattleControls::OnLevelStarted);
-        subscribedLevels_ = true;
-    }
-    if (restartButton) {
-        restartButton->OnClickAction.Add(this, &UIBattleControls::OnRestartClick);
-        subscribedRestart_ = true;
-    }
+    if (UIManager* ui = UIManager::Default())
+        events_ += ui->OnStateChanged.Connect(this, &UIBattleControls::OnStateChanged);
+    if (LevelManager* levels = LevelManager::Default())
+        events_ += levels->OnLevelStarted.Connect(this, &UIBattleControls::OnLevelStarted);
+    if (restartButton)
+        events_ += restartButton->OnClickAction.Connect(this, &UIBattleControls::OnRestartClick);
     if (UIManager* ui = UIManager::Default())
         state_ = ui->CurentState();
     Apply();
 }
 
 void UIBattleControls::OnDestroy() {
-    if (subscribedUi_)
-        if (UIManager* ui = UIManager::Default())
-            ui->OnStateChanged.Remove(this, &UIBattleControls::OnStateChanged);
-    if (subscribedLevels_)
-        if (LevelManager* levels = LevelManager::Default())
-            levels->OnLevelStarted.Remove(this, &UIBattleControls::OnLevelStarted);
-    if (subscribedRestart_ && restartButton)
-        restartButton->OnClickAction.Remove(this, &UIBattleControls::OnRestartClick);
-    subscribedUi_ = subscribedLevels_ = subscribedRestart_ = false;
+    events_.DisconnectAll();
     // The clock outlives this component: leave it running at x1.
     engine::Time& time = world().time();
     time.paused = false;

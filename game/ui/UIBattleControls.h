@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "game/phases/main/UIState.h"
@@ -64,9 +65,7 @@ private:
     bool restarting_ = false;
     bool battleBegun_ = false;
     bool pauseWanted_ = false;
-    bool subscribedUi_ = false;
-    bool subscribedLevels_ = false;
-    bool subscribedRestart_ = false;
+    engine::ScopedConnections events_;
 
     static inline engine::Ref<UIBattleControls> default_;
 };

@@ -42,18 +42,14 @@ void UIButtonAnimation::Awake() {
     button = GetComponent<UIButton>();
     if (!button)
         return;
-    button->OnInteractableChange.Add(this, &UIButtonAnimation::OnInteractableChange);
-    button->OnClickAction.Add(this, &UIButtonAnimation::OnClickAction);
-    button->OnBlockedClick.Add(this, &UIButtonAnimation::OnBlockedClick);
+    buttonEvents_ +=
+        button->OnInteractableChange.Connect(this, &UIButtonAnimation::OnInteractableChange);
+    buttonEvents_ += button->OnClickAction.Connect(this, &UIButtonAnimation::OnClickAction);
+    buttonEvents_ += button->OnBlockedClick.Connect(this, &UIButtonAnimation::OnBlockedClick);
 }
 
 void UIButtonAnimation::OnDestroy() {
     tween.Kill(false);
-    if (!button)
-        return;
-    button->OnInteractableChange.Remove(this, &UIButtonAnimation::OnInteractableChange);
-    button->OnClickAction.Remove(this, &UIButtonAnimation::OnClickAction);
-    button->OnBlockedClick.Remove(this, &UIButtonAnimation::OnBlockedClick);
 }
 
 void UIButtonAnimation::Start() {

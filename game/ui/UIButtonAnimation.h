@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
@@ -51,6 +53,7 @@ public:
     bool ignoreTimeScale = false;
 
 private:
+    engine::ScopedConnections buttonEvents_;
     void OnInteractableChange(bool interactable);
     void OnClickAction();
     void OnBlockedClick();

@@ -10,6 +10,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
+#include "game/flow/WonLevel.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/MoneyAnimation.h"
 #include "game/ui/UISounds.h"
@@ -54,6 +55,7 @@ void UIEndBattlePanel::ShowPanel(bool animate) {
         if (character)
             rewardShown_ += MoneyValueOf(*character);
     totalMoney += rewardShown_;
+    won_level::SetRewardOwed(totalMoney);
     moneyInAnim = 0;
     skipAnim = false;
     if (!moneyAnimSequence)
@@ -111,6 +113,7 @@ engine::Coroutine UIEndBattlePanel::MoneyAnimSequence() {
             totalMoney -= rest;
             if (MoneyService* money = MoneyService::Default())
                 money->AddMoney(rest);
+            won_level::SetRewardOwed(totalMoney);
         }
         co_await engine::WaitForSeconds(kFighterIntervalSeconds);
     }
@@ -124,6 +127,7 @@ void UIEndBattlePanel::OnMoneyAnimationEnd() {
     --totalMoney;
     if (MoneyService* money = MoneyService::Default())
         money->AddMoney(1);
+    won_level::SetRewardOwed(totalMoney);
     PlayUISound("UICoin");
 }
 
@@ -151,4 +155,5 @@ void UIEndBattlePanel::OnNextButtonClick() {
         if (MoneyService* money = MoneyService::Default())
             money->AddMoney(totalMoney);
     totalMoney = 0;
+    won_level::SetRewardOwed(0);
 }

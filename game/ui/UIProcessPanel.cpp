@@ -28,7 +28,7 @@ void UIProcessPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
     earnedThisBattle_ = 0;
     // Battlefields of levels already replaced are gone, and so are their subscriptions.
-    std::erase_if(subscribed_, [](const engine::Ref<BattlefieldArea>& area) { return !area; });
+    areaEvents_.DropEnded();
     master = CurrentBattleMaster();
     if (!master)
         return;
@@ -37,20 +37,13 @@ void UIProcessPanel::ShowPanel(bool animate) {
         BattlefieldArea* area = master->GetBattlefield(id);
         if (area == nullptr)
             continue;
-        area->OnHurt.Add(this, &UIProcessPanel::OnHurt);
-        area->OnDeath.Add(this, &UIProcessPanel::OnHurt);
-        subscribed_.emplace_back(area);
+        areaEvents_ += area->OnHurt.Connect(this, &UIProcessPanel::OnHurt);
+        areaEvents_ += area->OnDeath.Connect(this, &UIProcessPanel::OnHurt);
     }
 }
 
 void UIProcessPanel::OnDestroy() {
-    for (const engine::Ref<BattlefieldArea>& area : subscribed_) {
-        if (!area)
-            continue;
-        area->OnHurt.Remove(this, &UIProcessPanel::OnHurt);
-        area->OnDeath.Remove(this, &UIProcessPanel::OnHurt);
-    }
-    subscribed_.clear();
+    areaEvents_.DisconnectAll();
     Panel::OnDestroy();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
 #include "game/effects/EffectInfoDynamic.h"
@@ -34,6 +35,6 @@ public:
     int EarnedThisBattle() const { return earnedThisBattle_; }
 
 private:
-    std::vector<engine::Ref<BattlefieldArea>> subscribed_;
+    engine::ScopedConnections areaEvents_;
     int earnedThisBattle_ = 0;
 };

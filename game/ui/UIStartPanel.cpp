@@ -1,5 +1,6 @@
 #include "game/ui/UIStartPanel.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/camera/Camera.h"
@@ -21,6 +22,7 @@
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIButtonAnimation.h"
+#include "game/settings/VibrationSetting.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 
@@ -32,6 +34,9 @@ const engine::Color kSearchColor(1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f);
 const engine::Color kPickedColor(0.0f, 1.0f, 0.0f, 1.0f);
 constexpr float kHintPulseScale = 1.15f;
 constexpr float kHintPulseSeconds = 0.3f;
+constexpr float kMarkerPopScale = 1.6f;
+constexpr float kMarkerPopSeconds = 0.3f;
+constexpr int kPickUpBuzzMilliseconds = 25;
 
 }  // namespace
 
@@ -46,19 +51,16 @@ void UIStartPanel::Fields(engine::FieldVisitor& v) {
 }
 
 void UIStartPanel::Awake() {
-    if (InputController* input = InputController::Default()) {
-        input->PointerDown.Add(this, &UIStartPanel::PointerDown);
-        subscribedToInput_ = true;
-    }
+    if (InputController* input = InputController::Default())
+        pointerDown_ = input->PointerDown.Connect(this, &UIStartPanel::PointerDown);
 }
 
 void UIStartPanel::Start() {
     Panel::Start();
     // A scene that creates the input controller after this panel still gets its touches.
-    if (!subscribedToInput_ && InputController::Default()) {
-        InputController::Default()->PointerDown.Add(this, &UIStartPanel::PointerDown);
-        subscribedToInput_ = true;
-    }
+    if (!pointerDown_.connected())
+        if (InputController* input = InputController::Default())
+            pointerDown_ = input->PointerDown.Connect(this, &UIStartPanel::PointerDown);
     cam = engine::Camera::main(world());
     if (addButton)
         addButtonRestScale_ = addButton->transform().localScale();
@@ -66,19 +68,15 @@ void UIStartPanel::Start() {
         startButton->ReplaceListener([this] { OnStartButtonClick(); });
     if (addButton)
         addButton->ReplaceListener([this] { OnSpawnButtonClick(); });
-    if (LevelManager* levels = LevelManager::Default()) {
-        levels->OnLevelLoaded.Add(this, &UIStartPanel::OnLevelLoaded);
-        subscribedToLevels_ = true;
-    }
+    if (LevelManager* levels = LevelManager::Default())
+        levelLoaded_ = levels->OnLevelLoaded.Connect(this, &UIStartPanel::OnLevelLoaded);
     // The level placed before this panel's first frame counts as loaded.
     RefreshLevel();
 }
 
 void UIStartPanel::OnDestroy() {
-    if (subscribedToInput_ && InputController::Default())
-        InputController::Default()->PointerDown.Remove(this, &UIStartPanel::PointerDown);
-    if (subscribedToLevels_ && LevelManager::Default())
-        LevelManager::Default()->OnLevelLoaded.Remove(this, &UIStartPanel::OnLevelLoaded);
+    pointerDown_.Disconnect();
+    levelLoaded_.Disconnect();
     Panel::OnDestroy();
 }
 
@@ -139,8 +137,20 @@ void UIStartPanel::LateUpdate() {
             TrySelect();
             return;
         }
-        if (!hasCharacter)
+        const bool firstCast = !touchCast_;
+        touchCast_ = true;
+        if (firstCast)
+            pressPosition_ = input->Position();
+        if (!hasCharacter) {
             TryFindCharacter(hit);
+            if (firstCast)
+                pressedOnFighter_ = hasCharacter;
+        }
+        if (hasCharacter && !hasSelect && pressedOnFighter_ && !earlyDragTold_ &&
+            MovedTooFar(input->Position())) {
+            earlyDragTold_ = true;
+            OnDragTooEarly.Invoke(pressPosition_);
+        }
         if (hasSelect && area) {
             to = area->GetClosestCell(hit.point);
             mover->DirectMove(character.Get(), hit.point, from, to);
@@ -205,7 +215,34 @@ void UIStartPanel::TrySelect() {
         from = area->GetClosestCell(character->transform().position());
     if (from)
         mover->MoveSelected(from->position, kPickedColor);
+    PopMarker();
+    VibrationSetting::Buzz(kPickUpBuzzMilliseconds);
     mover->Select();
+    OnPickUp.Invoke(character.Get());
+}
+
+void UIStartPanel::PopMarker() {
+    // The marker jumps out and settles, so the moment of the pick-up is seen, not guessed.
+    engine::SpriteRenderer* marker = mover ? mover->selectIndicator.Get() : nullptr;
+    if (marker == nullptr)
+        return;
+    engine::Transform& t = marker->transform();
+    if (markerRestScale_.x <= 0.0f)
+        markerRestScale_ = t.localScale();
+    world().tweens().Kill(&t, false);
+    const glm::vec3 rest = markerRestScale_;
+    t.SetLocalScale(rest * kMarkerPopScale);
+    engine::Ref<engine::SpriteRenderer> ref(marker);
+    world()
+        .tweens()
+        .To([ref, rest] { return ref ? ref->transform().localScale() : rest; },
+            [ref](glm::vec3 v) {
+                if (ref)
+                    ref->transform().SetLocalScale(v);
+            },
+            rest, kMarkerPopSeconds)
+        .SetEase(engine::Ease::OutBack)
+        .SetTarget(&t);
 }
 
 void UIStartPanel::Release() {
@@ -220,6 +257,16 @@ void UIStartPanel::Release() {
     hasCharacter = false;
     hasSelect = false;
     lastPositionInput = {-1000.0f, 0.0f};
+    touchCast_ = pressedOnFighter_ = earlyDragTold_ = false;
+}
+
+bool UIStartPanel::MovedTooFar(glm::vec2 position) const {
+    // A finger resting on a phone still trembles a little; a fifteenth of the shorter side is
+    // a deliberate move.
+    const glm::vec2 screen = glm::vec2(world().screenSize());
+    const float limit = std::min(screen.x, screen.y) / 15.0f;
+    const glm::vec2 d = position - pressPosition_;
+    return glm::dot(d, d) > limit * limit;
 }
 
 void UIStartPanel::OnSpawnButtonClick() {

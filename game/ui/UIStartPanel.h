@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/Event.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
@@ -46,6 +47,13 @@ public:
     // Taps answered by a pulse of the add button (nobody on the board to fight).
     int AddButtonPulses() const { return addButtonPulses_; }
 
+    // A finger that pressed on a fighter and moved off before the pick-up's rest was over: the
+    // drag does nothing, and the player is told to hold first. Raised once per touch, with the
+    // screen point where the finger pressed.
+    engine::Event<glm::vec2> OnDragTooEarly;
+    // Raised at every pick-up, with the fighter lifted.
+    engine::Event<Character*> OnPickUp;
+
     bool isActive = true;
     engine::Ref<UIButton> startButton;
     engine::Ref<UIButton> addButton;
@@ -62,6 +70,8 @@ private:
     void Release();
     void SetAddInteractable(bool value);
     void PulseAddButton();
+    void PopMarker();
+    bool MovedTooFar(glm::vec2 position) const;
 
     engine::Ref<engine::Camera> cam;
     glm::vec2 lastPositionInput{-1000.0f, 0.0f};
@@ -74,8 +84,14 @@ private:
     BattlefieldCell* from = nullptr;
     BattlefieldCell* to = nullptr;
     float startClickTime = -1000.0f;
-    bool subscribedToLevels_ = false;
-    bool subscribedToInput_ = false;
+    engine::ScopedConnection levelLoaded_;
+    engine::ScopedConnection pointerDown_;
     glm::vec3 addButtonRestScale_{1.0f};
     int addButtonPulses_ = 0;
+    // Where this touch pressed, and whether it pressed on a fighter.
+    glm::vec2 pressPosition_{0.0f};
+    glm::vec3 markerRestScale_{0.0f};
+    bool pressedOnFighter_ = false;
+    bool touchCast_ = false;
+    bool earlyDragTold_ = false;
 };

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/vec3.hpp>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/InputDriver.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/battlefield/BattlefieldArea.h"
+#include "game/battlefield/BattlefieldCell.h"
 #include "game/controls/UIButton.h"
+#include "game/flow/CurrentLevel.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 
@@ -18,7 +24,9 @@ RAGMERGE_REGISTER_COMPONENT(UITapHint)
 
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
-}
+// From the front row's centres to the add button's top edge: past the cells' own front half.
+constexpr float kBetweenRowAndButton = 0.72f;
+}  // namespace
 
 void UITapHint::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
@@ -72,10 +80,31 @@ void UITapHint::LateUpdate() {
             return;
         shown_ = true;
         shownFor_ = 0.0f;
+        PlaceBelowTheBoard();
     }
     shownFor_ += world().time().unscaledDeltaTime;
     if (group)
         group->SetAlpha(fadeSeconds > 0.0f ? std::min(1.0f, shownFor_ / fadeSeconds) : 1.0f);
     const float swell = 0.5f - 0.5f * std::cos(kTwoPi * shownFor_ / pulseSeconds);
     transform().SetLocalScale(glm::vec3(1.0f + (pulseScale - 1.0f) * swell));
+}
+
+// Between the board's front row and the add button, whatever the window's shape: the hint must
+// not lie over the cells the player is about to look at.
+void UITapHint::PlaceBelowTheBoard() {
+    BattlefieldArea* area = CurrentPlayerArea();
+    const UIButton* add = panel ? panel->AddButton() : nullptr;
+    engine::Camera* cam = engine::Camera::main(world());
+    if (area == nullptr || add == nullptr || cam == nullptr || area->CellCount() == 0)
+        return;
+    // Screen y grows upwards: the front row is the lowest on the screen.
+    float front = std::numeric_limits<float>::max();
+    for (int i = 0; i < area->CellCount(); ++i)
+        front = std::min(front, cam->WorldToScreenPoint(area->GetCell(i)->position).y);
+    const float addTop = engine::RectTransform::ScreenRectOf(add->gameObject()).max.y;
+    if (addTop >= front)
+        return;
+    engine::RectTransform& rect = engine::RectTransform::Of(gameObject());
+    rect.SetScreenPosition(
+        {rect.ScreenPosition().x, front - (front - addTop) * kBetweenRowAndButton});
 }

@@ -33,6 +33,7 @@ public:
 private:
     bool Wanted() const;
     void Hide();
+    void PlaceBelowTheBoard();
 
     bool shown_ = false;
     float idleSince_ = 0.0f;

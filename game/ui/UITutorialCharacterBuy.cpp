@@ -110,12 +110,9 @@ void UITutorialCharacterBuy::UpdateTutorial() {
 
     if (hand)
         hand->alpha = 0.0f;
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &UITutorialCharacterBuy::OnStateChanged);
-        subscribedState_ = true;
-    }
-    add->OnClickAction.Add(this, &UITutorialCharacterBuy::OnAddClick);
-    subscribedAdd_ = true;
+    if (UIManager* ui = UIManager::Default())
+        stateChanged_ = ui->OnStateChanged.Connect(this, &UITutorialCharacterBuy::OnStateChanged);
+    addClick_ = add->OnClickAction.Connect(this, &UITutorialCharacterBuy::OnAddClick);
     if (_mainGroup)
         tutorial::Fade(world(), *_mainGroup, 1.0f, kFadeSeconds);
     BuyStage();
@@ -156,10 +153,7 @@ void UITutorialCharacterBuy::OnAddClick() {
         start->SetLock(false);
         start->SetInteractable(true);
     }
-    if (add && subscribedAdd_) {
-        add->OnClickAction.Remove(this, &UITutorialCharacterBuy::OnAddClick);
-        subscribedAdd_ = false;
-    }
+    addClick_.Disconnect();
 }
 
 void UITutorialCharacterBuy::OnStateChanged(UIState, UIState to) {
@@ -192,11 +186,8 @@ void UITutorialCharacterBuy::OnStateChanged(UIState, UIState to) {
 }
 
 void UITutorialCharacterBuy::OnDestroy() {
-    // Only what was subscribed is removed, and only from partners still alive.
-    if (subscribedState_ && UIManager::Default())
-        UIManager::Default()->OnStateChanged.Remove(this, &UITutorialCharacterBuy::OnStateChanged);
-    if (add && subscribedAdd_)
-        add->OnClickAction.Remove(this, &UITutorialCharacterBuy::OnAddClick);
+    stateChanged_.Disconnect();
+    addClick_.Disconnect();
     // A lesson that goes before it was finished never leaves the next level's controls held.
     if (holdsControls_) {
         if (start)
@@ -206,7 +197,7 @@ void UITutorialCharacterBuy::OnDestroy() {
     }
     if (addHidden_ && add)
         add->gameObject().SetActive(true);
-    subscribedState_ = subscribedAdd_ = holdsControls_ = addHidden_ = false;
+    holdsControls_ = addHidden_ = false;
     _anim.Kill();
     if (_mainGroup)
         world().tweens().Kill(_mainGroup.Get());

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/tween/Sequence.h"
@@ -51,8 +52,8 @@ public:
 private:
     // The first unset reference the lesson needs, described; empty when all are set.
     std::string MissingPart() const;
-    bool subscribedState_ = false;
-    bool subscribedAdd_ = false;
+    engine::ScopedConnection stateChanged_;
+    engine::ScopedConnection addClick_;
     // Between set-up and the purchase the lesson holds the locks of both controls.
     bool holdsControls_ = false;
     bool addHidden_ = false;

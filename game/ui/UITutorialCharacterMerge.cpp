@@ -14,6 +14,8 @@
 #include "game/battlefield/BattleMover.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
+#include "game/combat/Health.h"
+#include "game/controls/InputController.h"
 #include "game/controls/UIButton.h"
 #include "game/core/GameData.h"
 #include "game/flow/LevelMaster.h"
@@ -28,10 +30,16 @@ RAGMERGE_REGISTER_COMPONENT(UITutorialCharacterMerge)
 namespace {
 
 using Orlath::UI::Main::UIManager;
+
+bool Living(const Character* c) {
+    return c != nullptr && c->Health() != nullptr && c->Health()->IsAlive();
+}
+
 using Orlath::UI::Main::UIState;
 
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kHoleAlpha = 0.9375f;
+constexpr float kRestMarginSeconds = 0.1f;
 
 bool FirstIsStartKind(const BattlefieldArea& area) {
     const GameData* data = GameData::Default();
@@ -73,10 +81,13 @@ void UITutorialCharacterMerge::Start() {
 }
 
 void UITutorialCharacterMerge::LateUpdate() {
-    if (updated)
+    if (!updated) {
+        UpdateTutorial();
+        updated = true;
         return;
-    UpdateTutorial();
-    updated = true;
+    }
+    if (hiddenForPickUp_)
+        ShowAgainWhenSettled();
 }
 
 bool UITutorialCharacterMerge::MoneyCheck() const {
@@ -127,21 +138,19 @@ void UITutorialCharacterMerge::UpdateTutorial() {
         hand->alpha = 0.0f;
     if (_title)
         _title->SetEnabled(false);
-    mover->OnSelect.Add(this, &UITutorialCharacterMerge::OnSelect);
-    mover->OnMergeComplete.Add(this, &UITutorialCharacterMerge::OnMerge);
-    subscribedMover_ = true;
-    area->OnAdd.Add(this, &UITutorialCharacterMerge::OnAdd);
-    subscribedArea_ = true;
-    if (UIManager* ui = UIManager::Default()) {
-        ui->OnStateChanged.Add(this, &UITutorialCharacterMerge::OnStateChanged);
-        subscribedState_ = true;
-    }
+    events_ += mover->OnSelect.Connect(this, &UITutorialCharacterMerge::OnSelect);
+    events_ += mover->OnMergeComplete.Connect(this, &UITutorialCharacterMerge::OnMerge);
+    added_ = area->OnAdd.Connect(this, &UITutorialCharacterMerge::OnAdd);
+    if (UIManager* ui = UIManager::Default())
+        events_ += ui->OnStateChanged.Connect(this, &UITutorialCharacterMerge::OnStateChanged);
 
     start->SetInteractable(false);
     start->SetLock(true);
     holdsStart_ = true;
     if (hole)
         hole->color = engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    if (background)
+        backgroundAlpha_ = background->color.a;
     start->gameObject().SetActive(false);
 
     if (_mainGroup)
@@ -167,21 +176,53 @@ void UITutorialCharacterMerge::BuyStage() {
 }
 
 void UITutorialCharacterMerge::MergeStage() {
+    Character* from = nullptr;
+    Character* to = nullptr;
+    if (!FindTwins(from, to)) {
+        BuyStage();
+        return;
+    }
+    handFrom_ = from;
+    handTo_ = to;
     if (_title) {
         _title->SetEnabled(true);
         _title->SetText("MERGE");
     }
     _anim.Kill();
     _anim = world().tweens().CreateSequence();
-    if (hole)
+    if (hole) {
+        // The light falls on the twins wherever the window's shape puts them.
+        engine::RectTransform::Of(hole->gameObject())
+            .SetScreenPosition(
+                (tutorial::WorldToScreen(from->Center()) + tutorial::WorldToScreen(to->Center())) *
+                0.5f);
         tutorial::Fade(world(), *hole, kHoleAlpha, kFadeSeconds);
-    Character* bought = area ? area->GetCharacter(1) : nullptr;
-    Character* first = area ? area->GetCharacter(0) : nullptr;
-    if (hand && bought && first)
-        _anim.Append(BuildHandAnim(bought->Center(), first->Center()));
+    }
+    if (hand)
+        _anim.Append(BuildHandAnim(from->Center(), to->Center()));
     _anim.SetLoops(engine::kInfiniteLoops, engine::LoopType::Restart);
     if (_title)
         tutorial::PulseTitle(world(), *_title);
+}
+
+bool UITutorialCharacterMerge::FindTwins(Character*& from, Character*& to) const {
+    if (!area)
+        return false;
+    const int count = area->CharactersCount();
+    for (int j = 1; j < count; ++j) {
+        Character* later = area->GetCharacter(j);
+        if (!Living(later))
+            continue;
+        for (int i = 0; i < j; ++i) {
+            Character* earlier = area->GetCharacter(i);
+            if (Living(earlier) && earlier->specifier == later->specifier) {
+                from = later;
+                to = earlier;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 engine::Sequence UITutorialCharacterMerge::BuildHandUIClickAnim(glm::vec2 from, glm::vec2 to) {
@@ -190,18 +231,20 @@ engine::Sequence UITutorialCharacterMerge::BuildHandUIClickAnim(glm::vec2 from, 
 
 engine::Sequence UITutorialCharacterMerge::BuildHandAnim(glm::vec3 from, glm::vec3 to) {
     // Converted once: the start camera holds still while the lesson shows.
-    return tutorial::BuildDrag(world(), {hand.Get(), _handScale, duration, ease},
+    const GameData* data = GameData::Default();
+    // A little past the wait, so the lift shows after the rest has visibly run out.
+    const float rest = (data ? data->timeToSelect : 0.25f) + kRestMarginSeconds;
+    return tutorial::BuildDrag(world(), {hand.Get(), _handScale, duration, ease, rest},
                                tutorial::WorldToScreen(from), tutorial::WorldToScreen(to));
 }
 
 void UITutorialCharacterMerge::OnAdd(Character*) {
-    if (!area || area->GetAliveCount() < 2)
+    // While a fighter is picked up the lesson waits for the drop; after the merge it is done.
+    if (!area || merged_ || hiddenForPickUp_ || area->GetAliveCount() < 2)
         return;
     if (background)
         tutorial::Fade(world(), *background, 0.0f, kFadeSeconds);
     MergeStage();
-    area->OnAdd.Remove(this, &UITutorialCharacterMerge::OnAdd);
-    subscribedArea_ = false;
 }
 
 void UITutorialCharacterMerge::KillLoops() {
@@ -221,9 +264,39 @@ void UITutorialCharacterMerge::OnSelect() {
     if (_mainGroup)
         tutorial::Fade(world(), *_mainGroup, 0.0f, kFadeSeconds);
     KillLoops();
+    handFrom_ = handTo_ = nullptr;
+    hiddenForPickUp_ = !merged_;
+}
+
+void UITutorialCharacterMerge::ShowAgainWhenSettled() {
+    const InputController* input = InputController::Default();
+    const UIManager* ui = UIManager::Default();
+    if ((input && input->IsTouch()) || (mover && (mover->IsWork() || mover->InMerge())))
+        return;
+    hiddenForPickUp_ = false;
+    if (merged_ || (ui && ui->CurentState() != UIState::Start))
+        return;
+    if (_mainGroup)
+        tutorial::Fade(world(), *_mainGroup, 1.0f, kFadeSeconds);
+    Character* from = nullptr;
+    Character* to = nullptr;
+    if (FindTwins(from, to)) {
+        if (background)
+            tutorial::Fade(world(), *background, 0.0f, kFadeSeconds);
+        MergeStage();
+        return;
+    }
+    if (hole)
+        tutorial::Fade(world(), *hole, 0.0f, kFadeSeconds);
+    if (background)
+        tutorial::Fade(world(), *background, backgroundAlpha_, kFadeSeconds);
+    BuyStage();
 }
 
 void UITutorialCharacterMerge::OnMerge(Character*, BattlefieldCell*) {
+    merged_ = true;
+    hiddenForPickUp_ = false;
+    handFrom_ = handTo_ = nullptr;
     if (!start)
         return;
     holdsStart_ = false;
@@ -237,20 +310,12 @@ void UITutorialCharacterMerge::OnStateChanged(UIState, UIState to) {
 }
 
 void UITutorialCharacterMerge::OnDestroy() {
-    // The level goes down as a whole: the mover and the board may already be gone.
-    if (subscribedMover_ && mover) {
-        mover->OnSelect.Remove(this, &UITutorialCharacterMerge::OnSelect);
-        mover->OnMergeComplete.Remove(this, &UITutorialCharacterMerge::OnMerge);
-    }
-    if (subscribedArea_ && area)
-        area->OnAdd.Remove(this, &UITutorialCharacterMerge::OnAdd);
-    if (subscribedState_ && UIManager::Default())
-        UIManager::Default()->OnStateChanged.Remove(this,
-                                                    &UITutorialCharacterMerge::OnStateChanged);
+    events_.DisconnectAll();
+    added_.Disconnect();
     // A lesson that goes before its merge never leaves the next level's start control held.
     if (holdsStart_ && start)
         start->SetLock(false);
-    subscribedMover_ = subscribedArea_ = subscribedState_ = holdsStart_ = false;
+    holdsStart_ = false;
     KillLoops();
     if (_mainGroup)
         world().tweens().Kill(_mainGroup.Get());

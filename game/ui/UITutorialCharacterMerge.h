@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Ease.h"
 #include "engine/tween/Sequence.h"
@@ -21,8 +22,10 @@ class Character;
 struct BattlefieldCell;
 
 // The second lesson, for a board holding one start fighter: a hand taps the add button under
-// "BUY"; once a second fighter stands on the board the screen darkens and a hand drags the new
-// fighter onto the old one under "MERGE". The start control stays hidden until a merge.
+// "BUY"; once a second fighter stands on the board the screen darkens and a hand drags one
+// fighter onto its twin under "MERGE". A pick-up hides the lesson while the finger works; a drop
+// that merged nothing brings back the stage the board needs now, so the player is never left
+// without a hint. The start control stays hidden until a merge.
 class UITutorialCharacterMerge final : public engine::Behaviour {
     RAGMERGE_TYPE(UITutorialCharacterMerge)
 public:
@@ -42,6 +45,12 @@ public:
     engine::Sequence BuildHandUIClickAnim(glm::vec2 from, glm::vec2 to);
     bool MoneyCheck() const;
     bool Updated() const { return updated; }
+    // The lesson is done once a merge gave the start control back.
+    bool Merged() const { return merged_; }
+    // The pair the dragging hand shows: the fighter to pick up and its twin; null outside the
+    // merge stage.
+    Character* HandFrom() const { return handFrom_.Get(); }
+    Character* HandTo() const { return handTo_.Get(); }
 
     engine::Ref<UIButton> start;
     engine::Ref<UIAddCharacterButton> add;
@@ -62,10 +71,19 @@ private:
     // The first unset reference the lesson needs, described; empty when all are set.
     std::string MissingPart() const;
     void KillLoops();
+    // After a pick-up: once the finger is up and the mover idle, shows the stage the board
+    // needs now (two living twins: MERGE, else BUY).
+    void ShowAgainWhenSettled();
+    // The first two living fighters of one kind, the later one first.
+    bool FindTwins(Character*& from, Character*& to) const;
 
-    bool subscribedMover_ = false;
-    bool subscribedArea_ = false;
-    bool subscribedState_ = false;
+    engine::ScopedConnections events_;
+    engine::ScopedConnection added_;
     // From set-up to the first merge the lesson holds the start control's lock.
     bool holdsStart_ = false;
+    bool hiddenForPickUp_ = false;
+    bool merged_ = false;
+    float backgroundAlpha_ = 1.0f;
+    engine::Ref<Character> handFrom_;
+    engine::Ref<Character> handTo_;
 };

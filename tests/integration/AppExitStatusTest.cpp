@@ -1,6 +1,7 @@
 // The executable's answers to bad options, bad content and an unusable data directory.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +92,47 @@ TEST_F(AppExitStatus, SecondInstanceOnOneDataDirectoryNamesItAndTheRunningOne) {
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite")) << "the store is left alone";
     running.reset();
     EXPECT_EQ(RunApp("--headless --frames 3 --data-dir '" + dir.string() + "'").status, 0);
+}
+
+TEST_F(AppExitStatus, AMainSceneThatCannotBeReadIsNamedAndExitsWithOne) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& content);
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no content folder", [](const fs::path&) {}, "no such folder"},
+        {"no main scene", [](const fs::path& c) { fs::create_directories(c / "scenes"); },
+         "scenes/main.json"},
+        {"a folder", [](const fs::path& c) { fs::create_directories(c / "scenes" / "main.json"); },
+         "a directory"},
+        {"a FIFO",
+         [](const fs::path& c) {
+             fs::create_directories(c / "scenes");
+             ASSERT_EQ(::mkfifo((c / "scenes" / "main.json").c_str(), 0600), 0);
+         },
+         "a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path content = dir / c.name;
+        c.make(content);
+        RunResult r = RunApp("--headless --frames 3 --content '" + content.string() +
+                             "' --data-dir '" + (dir / "data").string() + "'");
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("--scene"), std::string::npos) << "no --scene was given";
+    }
+}
+
+TEST_F(AppExitStatus, WithFramesAndSecondsTheFirstReachedEndsTheRun) {
+    const std::string data = " --data-dir '" + dir.string() + "'";
+    RunResult byFrames = RunApp("--headless --frames 100 --seconds 5" + data);
+    EXPECT_EQ(byFrames.status, 0) << byFrames.output;
+    EXPECT_NE(byFrames.output.find("ragmerge: 100 frames"), std::string::npos) << byFrames.output;
+    RunResult bySeconds = RunApp("--headless --frames 100000 --seconds 0.5" + data);
+    EXPECT_EQ(bySeconds.status, 0) << bySeconds.output;
+    EXPECT_NE(bySeconds.output.find("ragmerge: 30 frames"), std::string::npos) << bySeconds.output;
 }
 
 }  // namespace

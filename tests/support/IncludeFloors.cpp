@@ -14,6 +14,7 @@ const std::vector<std::vector<std::string>>& SourceFloors() {
         {"engine/physics", "engine/camera", "engine/ui", "engine/platform"},
         {"engine/audio", "engine/input"},
         {"engine/render"},
+        {"engine/platform/web"},
         // Folders side by side on one floor do not include each other.
         {"game/core", "game/settings", "game/controls", "game/combat", "game/phases/camera"},
         {"game/phases/main", "game/soundbank", "game/weapons"},

@@ -1,15 +1,22 @@
 // Checks a data directory left by a game that was killed: the store passes SQLite's integrity
-// check and the saved state obeys the game's invariants. Reads the raw rows, not through the
-// game's reader, so a value the reader would mend still counts as a violation.
-//   ragmerge_savecheck DATA_DIR SCENE_JSON
-// Exit 0 when all holds, 1 on an integrity failure, 2 on an invariant violation, 3 on bad use.
+// check, the saved state obeys the game's invariants and, given STATES_FILE (one fingerprint a
+// line: the states an uninterrupted run of the same start committed), is one of those states.
+// Reads the raw rows, not through the game's reader, so a value the reader would mend still
+// counts as a violation.
+//   ragmerge_savecheck DATA_DIR SCENE_JSON [STATES_FILE]
+//   ragmerge_savecheck --fingerprint DATA_DIR   prints the store's fingerprint, or "none"
+// Exit 0 when all holds, 1 on an integrity failure, 2 on an invariant violation, 3 on bad use,
+// 4 on a state the uninterrupted run never committed.
 #include <sqlite3.h>
 
+#include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -19,6 +26,66 @@ struct Row {
     sqlite3_int64 integer = 0;
     std::string text;
 };
+
+// The game's Prefs::Fingerprint, computed from the rows: FNV-1a over every entry in key order,
+// each as key, NUL, type number, NUL, value (decimal int; float "%.9g" of the stored float, NaN
+// stored as NULL reads "nan"; the string's bytes), newline.
+std::uint64_t Fingerprint(sqlite3* db) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash ^= bytes[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    auto text = [&add](const std::string& s) { add(s.data(), s.size()); };
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs ORDER BY key", -1, &select,
+                           nullptr) != SQLITE_OK)
+        return hash;
+    while (sqlite3_step(select) == SQLITE_ROW) {
+        add(sqlite3_column_blob(select, 0),
+            static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        const int type = sqlite3_column_int(select, 1);
+        text(std::string(1, '\0') + std::to_string(type) + std::string(1, '\0'));
+        if (type == 1) {
+            text(std::to_string(sqlite3_column_int64(select, 2)));
+        } else if (type == 2) {
+            const bool nan = sqlite3_column_type(select, 2) == SQLITE_NULL;
+            const float value = static_cast<float>(sqlite3_column_double(select, 2));
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+            text(nan || std::isnan(value) ? "nan" : buffer);
+        } else {
+            add(sqlite3_column_blob(select, 2),
+                static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+        }
+        text("\n");
+    }
+    sqlite3_finalize(select);
+    return hash;
+}
+
+std::string Hex(std::uint64_t value) {
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%016" PRIx64, value);
+    return buffer;
+}
+
+int PrintFingerprint(const std::string& dataDir) {
+    const std::string file = dataDir + "/prefs.sqlite";
+    sqlite3* db = nullptr;
+    if (!std::ifstream(file) ||
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        std::printf("none\n");
+        return 0;
+    }
+    std::printf("%s\n", Hex(Fingerprint(db)).c_str());
+    sqlite3_close(db);
+    return 0;
+}
 
 std::optional<std::size_t> LevelCount(const nlohmann::json& node) {
     if (node.contains("components"))
@@ -60,8 +127,12 @@ int Violation(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ragmerge_savecheck DATA_DIR SCENE_JSON\n");
+    if (argc == 3 && std::string(argv[1]) == "--fingerprint")
+        return PrintFingerprint(argv[2]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr,
+                     "usage: ragmerge_savecheck DATA_DIR SCENE_JSON [STATES_FILE]\n"
+                     "       ragmerge_savecheck --fingerprint DATA_DIR\n");
         return 3;
     }
     const std::string file = std::string(argv[1]) + "/prefs.sqlite";
@@ -85,6 +156,7 @@ int main(int argc, char** argv) {
                      verdict.c_str());
         return 1;
     }
+    const std::string fingerprint = Hex(Fingerprint(db));
     std::map<std::string, Row> rows;
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &select, nullptr) ==
@@ -136,5 +208,25 @@ int main(int argc, char** argv) {
                          std::to_string(*levels) + ")");
     if (auto completed = integer("CurrentLevelCount"); completed && *completed < 0)
         return Violation("CurrentLevelCount " + std::to_string(*completed) + " < 0");
+    // A kept win is the level being played, one past the completed count at most.
+    if (auto won = integer("WonLevelCount");
+        won && (*won < 0 || *won > integer("CurrentLevelCount").value_or(0) + 1))
+        return Violation("WonLevelCount " + std::to_string(*won) + " is not the level played");
+    if (auto owed = integer("RewardOwed"); owed && *owed < 0)
+        return Violation("RewardOwed " + std::to_string(*owed) + " < 0");
+    if (argc == 4) {
+        std::ifstream statesFile(argv[3]);
+        std::set<std::string> states;
+        for (std::string line; std::getline(statesFile, line);)
+            if (!line.empty())
+                states.insert(line);
+        if (states.count(fingerprint) == 0) {
+            std::fprintf(stderr,
+                         "savecheck: the store holds state %s, which the uninterrupted run "
+                         "never committed (%zu states known)\n",
+                         fingerprint.c_str(), states.size());
+            return 4;
+        }
+    }
     return 0;
 }

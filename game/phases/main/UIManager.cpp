@@ -46,4 +46,27 @@ void UIManager::SetCurentState(UIState value) {
     _curentState = value;
 }
 
+void UIManager::OpenedByPlayer(engine::Behaviour& owner, std::function<void()> close) {
+    ClosedByPlayer(owner);
+    opened_.push_back({engine::Ref<engine::Behaviour>(&owner), std::move(close)});
+}
+
+void UIManager::ClosedByPlayer(const engine::Behaviour& owner) {
+    std::erase_if(opened_,
+                  [&owner](const Opened& o) { return !o.owner || o.owner.Get() == &owner; });
+}
+
+bool UIManager::CloseLastOpened() {
+    while (!opened_.empty()) {
+        // Taken off before it runs: the close may open or close others.
+        Opened top = std::move(opened_.back());
+        opened_.pop_back();
+        if (top.owner) {
+            top.close();
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace Orlath::UI::Main

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -35,9 +37,21 @@ public:
 
     engine::Event<UIState, UIState> OnStateChanged;
 
+    // Panels the player opens over the phase's own (the settings): the back key closes the one
+    // opened last. `close` runs only while `owner` lives; reopening moves a panel to the top.
+    void OpenedByPlayer(engine::Behaviour& owner, std::function<void()> close);
+    void ClosedByPlayer(const engine::Behaviour& owner);
+    // Closes the panel the player opened last; false when none is open.
+    bool CloseLastOpened();
+
 private:
     std::map<UIState, engine::Ref<Panel>> _stateToPanel;
     UIState _curentState = UIState::Start;
+    struct Opened {
+        engine::Ref<engine::Behaviour> owner;
+        std::function<void()> close;
+    };
+    std::vector<Opened> opened_;
 
     static inline engine::Ref<UIManager> default_;
 };

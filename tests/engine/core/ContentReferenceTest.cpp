@@ -30,6 +30,23 @@ struct DescribedLimits {
     }
 };
 
+// Numbers the loader checks against a range.
+class DescribedRanges : public engine::Component {
+    RAGMERGE_TYPE(DescribedRanges)
+public:
+    int count = 4;
+    float scale = 1.0f;
+    glm::vec3 size{1.0f, 1.0f, 1.0f};
+    float free = 2.5f;
+    void Fields(engine::FieldVisitor& v) override {
+        FIELD_RANGE(v, count, 1, 64);
+        FIELD_RANGE(v, scale, 0.01, 1e9);
+        FIELD_RANGE(v, size, 0, 10);
+        FIELD(v, free);
+    }
+};
+RAGMERGE_REGISTER_COMPONENT(DescribedRanges)
+
 // Every kind of field that needs more than one row or a looked-up name.
 class DescribedWidget : public engine::Component {
     RAGMERGE_TYPE(DescribedWidget)
@@ -75,6 +92,17 @@ TEST(ContentReferenceFormat, NestedRecordsListsEnumsAndReferencesGetOneRowEach) 
               "| `steps[].marks` | list of integers | `[1, 2]` |  |\n");
     EXPECT_NE(Section(text, "ForceMode").find("`Impulse` (2)"), std::string::npos)
         << "enumerations met in a type are listed with their values";
+}
+
+TEST(ContentReferenceFormat, ARangedFieldShowsItsRange) {
+    const std::string text = engine::DescribeContentTypes();
+    EXPECT_EQ(Section(text, "DescribedRanges"),
+              "### DescribedRanges\n\n"
+              "| field | type | default | valid range |\n|---|---|---|---|\n"
+              "| `count` | integer | `4` | 1 to 64 |\n"
+              "| `scale` | number | `1` | 0.01 to 1000000000 |\n"
+              "| `size` | [x, y, z] | `[1, 1, 1]` | each 0 to 10 |\n"
+              "| `free` | number | `2.5` | any |\n");
 }
 
 }  // namespace

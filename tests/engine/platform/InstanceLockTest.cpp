@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include "engine/platform/PlatformTestSupport.h"
 
@@ -48,6 +49,18 @@ TEST(InstanceLock, KilledHolderReleasesTheLock) {
     waitpid(pid, nullptr, 0);
     close(fds[0]);
     close(fds[1]);
+    EXPECT_NE(engine::InstanceLock::Acquire(dir.Path(), &error), nullptr) << error;
+}
+
+TEST(InstanceLock, HoldsWhenTheLockFileIsDeletedFromUnderIt) {
+    TempDir dir;
+    std::string error;
+    auto first = engine::InstanceLock::Acquire(dir.Path(), &error);
+    ASSERT_NE(first, nullptr) << error;
+    ASSERT_TRUE(std::filesystem::remove(dir.Path() / engine::InstanceLock::kFileName));
+    EXPECT_EQ(engine::InstanceLock::Acquire(dir.Path(), &error), nullptr);
+    EXPECT_THAT(error, HasSubstr("in use by another running ragmerge"));
+    first.reset();
     EXPECT_NE(engine::InstanceLock::Acquire(dir.Path(), &error), nullptr) << error;
 }
 

@@ -10,12 +10,12 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/CharacterListAsset.h"
 #include "game/battlefield/RecipeListAsset.h"
-#include "game/characters/Character.h"
 #include "game/characters/AIController.h"
+#include "game/characters/Character.h"
 #include "game/combat/Health.h"
-#include "game/flow/FlowTestSupport.h"
 #include "game/core/GameData.h"
 #include "game/core/PoolManager.h"
+#include "game/flow/FlowTestSupport.h"
 #include "game/weapons/HitscanWeapon.h"
 #include "game/weapons/WeaponHolder.h"
 
@@ -63,6 +63,7 @@ class RecordingWeapon final : public Weapon {
     RAGMERGE_TYPE(RecordingWeapon)
 public:
     std::vector<glm::vec3> targets;
+    std::vector<glm::vec3> origins;  // where each shot started
 
     ShootStateEnum Shoot(const glm::vec3& position, const glm::vec3& target) override {
         if (!CanShoot())
@@ -72,7 +73,8 @@ public:
         OnShoot.Invoke();
         return shootState = ShootStateEnum::process;
     }
-    HurtResultEnum CreateProjectile(const glm::vec3&, const glm::vec3& target) override {
+    HurtResultEnum CreateProjectile(const glm::vec3& origin, const glm::vec3& target) override {
+        origins.push_back(origin);
         targets.push_back(target);
         return HurtResultEnum::projectile;
     }

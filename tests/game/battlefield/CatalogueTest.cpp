@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/ContentLoader.h"
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/battlefield/CharacterListAsset.h"
@@ -44,6 +45,26 @@ TEST_F(CatalogueTest, LookupMatchesTheSpecifierExactly) {
     EXPECT_EQ(spawned->specifier, "archer2");
     EXPECT_EQ(spawned->transform().position(), glm::vec3(1, 0, 2));
     EXPECT_FALSE(catalogue->HasKind("archer22"));
+}
+
+// Kinds are found by their exact name, so one name inside another is fine; a name listed twice
+// would leave its second entry unused and is refused.
+TEST_F(CatalogueTest, ANameListedTwiceIsRefusedAndOneInsideAnotherIsNot) {
+    Character* archer = Template("archer");
+    Character* archer2 = Template("archer2");
+    catalogue->characters.clear();
+    AddCatalogue(archer, 1);
+    AddCatalogue(archer2, 2);
+    EXPECT_NO_THROW(catalogue->OnLoaded());
+    AddCatalogue(archer, 3);
+    try {
+        catalogue->OnLoaded();
+        ADD_FAILURE() << "a name listed twice was accepted";
+    } catch (const engine::FieldProblem& problem) {
+        EXPECT_EQ(problem.field, "characters/2/character");
+        EXPECT_NE(problem.problem.find("'archer' is listed already (entry 0)"), std::string::npos)
+            << problem.problem;
+    }
 }
 
 TEST_F(CatalogueTest, WorthGrowsWithEveryCompletedLevel) {

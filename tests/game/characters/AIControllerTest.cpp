@@ -86,6 +86,37 @@ TEST_F(AIControllerTest, FiresOnlyWhenFacingTheTargetClosely) {
     }
 }
 
+// Two fighters jammed against each other often cannot turn: a target nearer than the own
+// muzzle is struck without facing it, the shot starting between the two; one farther away
+// still waits for the body to turn.
+TEST_F(AIControllerTest, ATargetCloserThanTheMuzzleIsStruckWithoutFacingIt) {
+    struct Case {
+        float distance;  // straight to the side, with the muzzle 2 ahead
+        bool fires;
+    } cases[] = {{1.0f, true}, {1.9f, true}, {2.5f, false}, {5.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        FighterOptions options;
+        options.recording = true;
+        options.turnsInstantly = false;
+        Character* self = Fighter("self", {0, 0, 0}, options);
+        HolderOf(self)->Weapon()->transform().SetLocalPosition({0, 0, 2});
+        Character* target = Fighter("target", {c.distance, 0, 0});
+        AiOf(self)->SetTarget(target);
+        Frames(3);
+        RecordingWeapon* weapon = RecorderOf(self);
+        ASSERT_EQ(weapon->targets.size(), c.fires ? 1u : 0u);
+        if (c.fires) {
+            const glm::vec3 from = weapon->origins[0];
+            EXPECT_GT(from.x, 0.1f * c.distance) << "out of the own body";
+            EXPECT_LT(from.x, 0.9f * c.distance) << "short of the target";
+            EXPECT_NEAR(from.z, 0.0f, 1e-4f) << "not from the muzzle";
+        }
+        self->gameObject().SetActive(false);
+        target->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(AIControllerTest, TurnsTowardTheTargetOnTheFlat) {
     Character* self = Fighter("self", {0, 0, 0});
     Character* target = Fighter("target", {5, 3, 0});

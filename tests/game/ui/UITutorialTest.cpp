@@ -286,7 +286,10 @@ TEST_F(UITutorialTest, TheHandsLoopAtTheirPaceBetweenTheirPoints) {
 
     TapAdd();
     ASSERT_EQ(lesson->_title->text, "MERGE");
-    EXPECT_NEAR(lesson->_anim.Duration(false), 1.6f, 1e-3f);
+    // The dragging hand presses, rests as long as a pick-up takes (and a little), lifts and
+    // only then drags: 1.96 s plus the rest.
+    const float rest = GameData::Default()->timeToSelect + 0.1f;
+    EXPECT_NEAR(lesson->_anim.Duration(false), 1.96f + rest, 1e-3f);
     const glm::vec2 from = ScreenOf(area->GetCharacter(1)->Center());
     const glm::vec2 to = ScreenOf(area->GetCharacter(0)->Center());
     // The points were taken once, when the new fighter had just popped in, so it has grown a
@@ -294,7 +297,11 @@ TEST_F(UITutorialTest, TheHandsLoopAtTheirPaceBetweenTheirPoints) {
     ASSERT_GT(glm::distance(from, to), 120.0f);
     Run(0.4f - 0.05f);
     EXPECT_LT(glm::distance(HandAt(*lesson->hand), from), 40.0f);
-    Run(0.7f);
+    // Still there after the press, through the rest: the hand holds like a finger must.
+    Run(0.75f + 0.12f + rest - 0.05f - 0.35f);
+    EXPECT_LT(glm::distance(HandAt(*lesson->hand), from), 40.0f);
+    EXPECT_LT(lesson->hand->transform().localScale().x, 0.95f) << "pressed down";
+    Run(0.05f + 0.12f + 0.25f + 0.1f);
     EXPECT_LT(glm::distance(HandAt(*lesson->hand), to), 40.0f);
 }
 
@@ -376,7 +383,7 @@ TEST_F(UITutorialTest, MergeLessonTurnsToMergeAtTheSecondLivingFighter) {
     EXPECT_FALSE(Start().gameObject().activeSelf());
 }
 
-TEST_F(UITutorialTest, APickUpHidesTheMergeLessonForGoodAndOnlyAMergeBringsTheStartBack) {
+TEST_F(UITutorialTest, APickUpHidesTheMergeLessonUntilTheDropAndOnlyAMergeBringsTheStartBack) {
     for (const bool duringMerge : {false, true}) {
         SCOPED_TRACE(duringMerge ? "merge stage" : "buy stage");
         ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 1000));
@@ -389,25 +396,216 @@ TEST_F(UITutorialTest, APickUpHidesTheMergeLessonForGoodAndOnlyAMergeBringsTheSt
         }
         // Picked up and put down on a free cell: no merge.
         PickUpAndDrag(0, 4);
-        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f) << "hidden while the finger works";
         Drop(4);
-        Run(3.0f);
-        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f) << "the lesson stays hidden";
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 1.0f, 1e-4f) << "back once the fighter is down";
+        EXPECT_EQ(lesson->_title->text, duringMerge ? "MERGE" : "BUY");
+        EXPECT_NEAR(lesson->hole->color.a, duringMerge ? 0.9375f : 0.0f, 1e-4f);
         EXPECT_FALSE(Start().gameObject().activeSelf());
         EXPECT_FALSE(Start().Interactable());
         if (!duringMerge)
             TapAdd();
         ASSERT_EQ(area->GetAliveCount(), 2);
-        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
-        // The merge itself gives the start control back.
+        Run(0.5f);
+        EXPECT_EQ(lesson->_title->text, "MERGE");
+        // The hand shows the fighters where they stand now.
+        ASSERT_TRUE(lesson->HandFrom() && lesson->HandTo());
+        EXPECT_TRUE(area->GetCell(4)->character.Get() == lesson->HandFrom() ||
+                    area->GetCell(4)->character.Get() == lesson->HandTo());
+        // The merge itself gives the start control back and ends the lesson.
         const int a = area->GetCell(4)->hasCharacter ? 4 : 0;
         const int b = area->GetCell(1)->hasCharacter ? 1 : 0;
         ASSERT_NE(a, b);
         PickUpAndDrag(a, b);
         Drop(b);
         EXPECT_EQ(area->GetAliveCount(), 1);
+        EXPECT_TRUE(lesson->Merged());
+        EXPECT_NEAR(lesson->_mainGroup->alpha, 0.0f, 1e-4f);
         EXPECT_TRUE(Start().Interactable());
         EXPECT_TRUE(Start().gameObject().activeSelf());
+        TapTheField();
+        EXPECT_EQ(State(), UIState::Process);
+    }
+}
+
+// What a new player may do on the start screen of a lesson, in any order.
+enum class Step { Buy, Merge, ToEmpty, DragBack, Restart };
+
+const char* NameOf(Step step) {
+    switch (step) {
+        case Step::Buy:
+            return "buy";
+        case Step::Merge:
+            return "merge";
+        case Step::ToEmpty:
+            return "to an empty cell";
+        case Step::DragBack:
+            return "drag back";
+        case Step::Restart:
+            return "quit and start again";
+    }
+    return "?";
+}
+
+class UITutorialPathTest : public UITutorialTest {
+protected:
+    int CellOf(const Character* fighter) {
+        for (int i = 0; i < area->CellCount(); ++i)
+            if (area->GetCell(i)->hasCharacter && area->GetCell(i)->character.Get() == fighter)
+                return i;
+        return -1;
+    }
+    int FirstEmptyCell() {
+        for (int i = 0; i < area->CellCount(); ++i)
+            if (!area->GetCell(i)->hasCharacter)
+                return i;
+        return -1;
+    }
+    // The newest fighter on the board, the one a player just bought.
+    int NewestCell() {
+        return area->CharactersCount() > 0 ? CellOf(area->GetCharacter(area->CharactersCount() - 1))
+                                           : -1;
+    }
+    // The first two fighters of one kind, as cells.
+    bool Twins(int& from, int& to) {
+        for (int j = 1; j < area->CharactersCount(); ++j)
+            for (int i = 0; i < j; ++i)
+                if (area->GetCharacter(i)->specifier == area->GetCharacter(j)->specifier) {
+                    from = CellOf(area->GetCharacter(j));
+                    to = CellOf(area->GetCharacter(i));
+                    return from >= 0 && to >= 0;
+                }
+        return false;
+    }
+
+    void Do(Step step) {
+        SCOPED_TRACE(NameOf(step));
+        switch (step) {
+            case Step::Buy:
+                TapAdd();
+                break;
+            case Step::Merge: {
+                int from = -1, to = -1;
+                if (Twins(from, to)) {
+                    PickUpAndDrag(from, to);
+                    Drop(to);
+                }
+                break;
+            }
+            case Step::ToEmpty: {
+                const int from = NewestCell(), to = FirstEmptyCell();
+                if (from >= 0 && to >= 0) {
+                    PickUpAndDrag(from, to);
+                    Drop(to);
+                }
+                break;
+            }
+            case Step::DragBack: {
+                const int from = NewestCell(), by = FirstEmptyCell();
+                if (from >= 0 && by >= 0) {
+                    // Out over a free cell and back onto its own before letting go.
+                    PickUpAndDrag(from, by);
+                    PickUpAndDragOn(by, from);
+                    Drop(from);
+                }
+                break;
+            }
+            case Step::Restart:
+                LoadMainScene();
+                ASSERT_NO_FATAL_FAILURE(FindLevel());
+                panel = world->FindObjectOfType<UIStartPanel>();
+                Run(0.5f);
+                break;
+        }
+        Run(0.5f);
+    }
+    // The finger, still down, slides on from one cell to another.
+    void PickUpAndDragOn(int fromCell, int toCell) {
+        const glm::vec2 from = ScreenOf(area->GetCell(fromCell)->position);
+        const glm::vec2 to = ScreenOf(area->GetCell(toCell)->position);
+        for (int i = 1; i <= 12; ++i) {
+            input().Move(from + (to - from) * (static_cast<float>(i) / 12));
+            world->Tick(test_support::kFrame);
+        }
+        Run(0.8f);
+    }
+
+    // Until the battle can start, a lesson is on the screen saying what to do, and that is what
+    // the board needs: "MERGE" with two twins on it, "BUY" otherwise.
+    void ExpectGuided() {
+        if (Start().Interactable())
+            return;
+        auto* buy = world->FindObjectOfType<UITutorialCharacterBuy>();
+        auto* merge = world->FindObjectOfType<UITutorialCharacterMerge>();
+        engine::CanvasGroup* overlay = buy     ? buy->_mainGroup.Get()
+                                       : merge ? merge->_mainGroup.Get()
+                                               : nullptr;
+        engine::RichTextLabel* title = buy     ? buy->_title.Get()
+                                       : merge ? merge->_title.Get()
+                                               : nullptr;
+        ASSERT_TRUE(overlay && title) << "the battle cannot start and no lesson is there";
+        EXPECT_NEAR(overlay->alpha, 1.0f, 1e-3f) << "the lesson is hidden";
+        int from = -1, to = -1;
+        EXPECT_EQ(title->text, !buy && Twins(from, to) ? "MERGE" : "BUY");
+    }
+    // Does what the lesson shows until the battle can start; a player who follows it gets there.
+    void FollowTheLesson() {
+        for (int i = 0; i < 4 && !Start().Interactable(); ++i) {
+            ASSERT_NO_FATAL_FAILURE(ExpectGuided());
+            int from = -1, to = -1;
+            Do(Twins(from, to) ? Step::Merge : Step::Buy);
+        }
+        EXPECT_TRUE(Start().Interactable());
+        EXPECT_TRUE(Start().gameObject().activeSelf());
+    }
+};
+
+TEST_F(UITutorialPathTest, EveryPathThroughTheLessonsEndsWithTheBattleReadyToStart) {
+    struct Case {
+        bool mergeLesson;
+        std::vector<Step> steps;
+    };
+    using S = Step;
+    const Case cases[] = {
+        {false, {}},
+        {false, {S::Buy}},
+        {false, {S::Restart}},
+        {false, {S::Buy, S::Restart}},
+        {false, {S::Buy, S::ToEmpty}},
+        {false, {S::Buy, S::DragBack}},
+        {false, {S::Buy, S::Buy}},
+        {false, {S::Buy, S::ToEmpty, S::Restart}},
+        {true, {}},
+        {true, {S::Buy, S::Merge}},
+        {true, {S::Buy, S::ToEmpty}},
+        {true, {S::Buy, S::DragBack}},
+        {true, {S::Buy, S::Buy}},
+        {true, {S::Buy, S::Buy, S::Merge}},
+        {true, {S::ToEmpty}},
+        {true, {S::DragBack}},
+        {true, {S::ToEmpty, S::Buy, S::DragBack}},
+        {true, {S::Buy, S::ToEmpty, S::DragBack, S::ToEmpty}},
+        {true, {S::Restart}},
+        {true, {S::Buy, S::Restart}},
+        {true, {S::Buy, S::ToEmpty, S::Restart}},
+        {true, {S::Buy, S::Merge, S::Restart}},
+        {true, {S::Buy, S::Buy, S::Restart, S::Buy}},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.mergeLesson ? "merge lesson:" : "buy lesson:";
+        for (Step step : c.steps) path += std::string(" ") + NameOf(step) + ",";
+        SCOPED_TRACE(path);
+        // The save: level 2 with one start fighter on cell 0 and 71 coins; a fresh
+        // install for the buy lesson.
+        if (c.mergeLesson)
+            ASSERT_NO_FATAL_FAILURE(Open(1, Party({kStart}), 1, 71));
+        else
+            ASSERT_NO_FATAL_FAILURE(Open(0, "", 0, 0));
+        for (Step step : c.steps) {
+            ASSERT_NO_FATAL_FAILURE(Do(step));
+            ASSERT_NO_FATAL_FAILURE(ExpectGuided()) << "after " << NameOf(step);
+        }
+        ASSERT_NO_FATAL_FAILURE(FollowTheLesson());
         TapTheField();
         EXPECT_EQ(State(), UIState::Process);
     }
