@@ -26,6 +26,7 @@ using Orlath::UI::Main::UIState;
 void LevelMaster::Fields(engine::FieldVisitor& v) {
     Behaviour::Fields(v);
     FIELD(v, battleMaster);
+    FIELD(v, boss);
 }
 
 void LevelMaster::Awake() {

@@ -17,6 +17,8 @@ public:
     engine::Ref<::BattleMaster> battleMaster;
     engine::Ref<::BattleMover> mover;
     bool inStart = false;
+    // A boss level: the start screen announces it.
+    bool boss = false;
 
     void Fields(engine::FieldVisitor& v) override;
     void Awake() override;

@@ -45,6 +45,7 @@ void UIStartPanel::Fields(engine::FieldVisitor& v) {
     FIELD(v, isActive);
     FIELD(v, startButton);
     FIELD(v, addButton);
+    FIELD(v, bossBadge);
     FIELD(v, selectLayer);
     FIELD(v, moveLayer);
 }
@@ -83,6 +84,8 @@ void UIStartPanel::RefreshLevel() {
     LevelMaster* master = CurrentLevelMaster();
     area = master ? master->PlayerBattlefield() : nullptr;
     mover = master ? master->BattleMover() : nullptr;
+    if (bossBadge)
+        bossBadge->SetActive(master != nullptr && master->boss);
 }
 
 void UIStartPanel::OnLevelLoaded() {

@@ -57,6 +57,8 @@ public:
     bool isActive = true;
     engine::Ref<UIButton> startButton;
     engine::Ref<UIButton> addButton;
+    // Shown while the placed level is a boss level.
+    engine::Ref<engine::GameObject> bossBadge;
     engine::LayerMask selectLayer;
     engine::LayerMask moveLayer;
 

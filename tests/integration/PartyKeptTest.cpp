@@ -1,4 +1,4 @@
-// The save that lost a fighter for good: a party with a fighter on cell 7, on level 13, whose
+// The save that lost a fighter for good: a party with a fighter on cell 7, on level 6, whose
 // player board has six cells. The scripted player plays on for 30 s; every fighter must still
 // be the player's, on the board or waiting, in the game and in the save.
 #include <gtest/gtest.h>
@@ -39,10 +39,10 @@ class PartyKeptTest : public test_support::MainSceneFixture {
 protected:
     void PlayFromSave(const std::string& party) {
         prefs->SetString(PartyManager::PREFS_PARTY, party);
-        prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, 12);
+        prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, 5);
         LoadMainScene(3);
         Run(0.1f);
-        ASSERT_EQ(LevelManager::Default()->CurrentLevelCount(), 13);
+        ASSERT_EQ(LevelManager::Default()->CurrentLevelCount(), 6);
         ASSERT_EQ(CurrentPlayerArea()->CellCount(), 6);
     }
 

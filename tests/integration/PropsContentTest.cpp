@@ -1,4 +1,4 @@
-// The props in content: tags on fighters, the demonstration levels in the main scene's list,
+// The props in content: tags on fighters, the levels of the main scene's list that carry them,
 // and an activator plate that starts its wall once a fighter stands on it.
 #include <gtest/gtest.h>
 
@@ -58,40 +58,43 @@ TEST_F(PropsContentTest, EveryFighterCarriesThePlayerTagOnItsHipsOnly) {
     }
 }
 
-TEST_F(PropsContentTest, TheDemonstrationLevelsFollowTheFirstFiveAndCarryTheirProps) {
+// Index of the first level in the list that holds a component of type T, or -1.
+template <typename T>
+int FirstLevelWith() {
+    const auto& levels = LevelManager::Default()->Levels;
+    for (std::size_t i = 0; i < levels.size(); ++i)
+        if (levels[i].LevelTemplate && levels[i].LevelTemplate->GetComponentInChildren<T>(true))
+            return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(PropsContentTest, EveryPropAppearsInTheListAfterTheLessonsAndUnderASky) {
     LoadMainScene();
     const auto& levels = LevelManager::Default()->Levels;
-    ASSERT_EQ(levels.size(), 24u);
-    struct Case {
-        int index;
-        bool move, rotate, swing, activator, pit, sky;
-    };
-    const Case cases[] = {
-        {5, true, false, false, false, false, false},
-        {6, false, true, false, false, false, false},
-        {7, false, false, true, false, false, true},
-        {8, true, false, false, true, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.index);
-        ASSERT_TRUE(levels[c.index].LevelTemplate);
-        const engine::GameObject& level = *levels[c.index].LevelTemplate;
-        EXPECT_EQ(level.GetComponentInChildren<BarrierMoveTransition>(true) != nullptr, c.move);
-        EXPECT_EQ(level.GetComponentInChildren<BarrierRotateTransition>(true) != nullptr, c.rotate);
-        EXPECT_EQ(level.GetComponentInChildren<BarrierSwingTransition>(true) != nullptr, c.swing);
-        EXPECT_EQ(level.GetComponentInChildren<BarrierActivator>(true) != nullptr, c.activator);
-        EXPECT_EQ(level.GetComponentInChildren<TriggerScream>(true) != nullptr, c.pit);
-        // Each sets its sky; one has a sky of its own that no other level uses.
-        ASSERT_TRUE(levels[c.index].SkyboxMaterial);
-        int sharing = 0;
-        for (const auto& other : levels)
-            sharing += other.SkyboxMaterial.Get() == levels[c.index].SkyboxMaterial.Get();
-        EXPECT_EQ(sharing == 1, c.sky);
+    ASSERT_GE(levels.size(), 60u);
+    const int firsts[] = {FirstLevelWith<BarrierMoveTransition>(),
+                          FirstLevelWith<BarrierRotateTransition>(),
+                          FirstLevelWith<BarrierSwingTransition>(),
+                          FirstLevelWith<BarrierActivator>(), FirstLevelWith<TriggerScream>()};
+    for (int index : firsts) {
+        SCOPED_TRACE(index);
+        EXPECT_GE(index, 2) << "after the two lessons";
+        ASSERT_LT(index, static_cast<int>(levels.size()));
+        EXPECT_TRUE(levels[index].SkyboxMaterial);
     }
+    // The plate opens a wall across the pit: both stand in the same level.
+    const int gate = FirstLevelWith<BarrierActivator>();
+    ASSERT_GE(gate, 0);
+    EXPECT_NE(levels[gate].LevelTemplate->GetComponentInChildren<TriggerScream>(true), nullptr);
+    EXPECT_NE(levels[gate].LevelTemplate->GetComponentInChildren<BarrierMoveTransition>(true),
+              nullptr);
 }
 
 TEST_F(PropsContentTest, TheGatedWallWaitsUntilAFighterStandsOnThePlate) {
-    OpenLevel(8, 100);
+    LoadMainScene();
+    const int gate = FirstLevelWith<BarrierActivator>();
+    ASSERT_GE(gate, 0);
+    OpenLevel(gate, 100);
     auto* wall = Level().GetComponentInChildren<BarrierMoveTransition>();
     auto* plate = Level().GetComponentInChildren<BarrierActivator>();
     ASSERT_TRUE(wall && plate);

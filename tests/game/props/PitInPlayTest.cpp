@@ -17,8 +17,16 @@ namespace {
 class PitInPlayTest : public test_support::MainSceneFixture {};
 
 TEST_F(PitInPlayTest, AFighterDroppedIntoThePitIsHeardFalling) {
-    // The ninth level of the list is the one with the pit.
-    prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, 8);
+    // The first level of the list with a pit.
+    ASSERT_NO_FATAL_FAILURE(LoadMainScene());
+    int withPit = -1;
+    const auto& levels = LevelManager::Default()->Levels;
+    for (std::size_t i = 0; i < levels.size() && withPit < 0; ++i)
+        if (levels[i].LevelTemplate &&
+            levels[i].LevelTemplate->GetComponentInChildren<TriggerScream>(true) != nullptr)
+            withPit = static_cast<int>(i);
+    ASSERT_GE(withPit, 0) << "no level has a pit";
+    prefs->SetInt(LevelManager::PREFS_KEY_LEVEL_ID, withPit);
     ASSERT_NO_FATAL_FAILURE(LoadMainScene());
     Run(0.5f);
     engine::GameObject* level = LevelManager::Default()->CurrentLevelRoot();
