@@ -139,7 +139,11 @@ bool ParseByStrto(std::string_view text, T& out) {
         value = std::strtof(copy.c_str(), &end);
     else
         value = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || errno == ERANGE)
+    if (end != copy.c_str() + copy.size())
+        return false;
+    // ERANGE also comes with a subnormal result, which from_chars reads; overflow and an
+    // underflow to zero it does not.
+    if (errno == ERANGE && (std::isinf(value) || value == 0))
         return false;
     out = value;
     return true;
