@@ -141,8 +141,9 @@ bool ParseByStrto(std::string_view text, T& out) {
         value = std::strtod(copy.c_str(), &end);
     if (end != copy.c_str() + copy.size())
         return false;
-    // glibc flags a subnormal result as a range error although it is the exact nearest value.
-    if (errno == ERANGE && (value == T(0) || !std::isfinite(value)))
+    // ERANGE also comes with a subnormal result, which from_chars reads; overflow and an
+    // underflow to zero it does not.
+    if (errno == ERANGE && (std::isinf(value) || value == 0))
         return false;
     out = value;
     return true;

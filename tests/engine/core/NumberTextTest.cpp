@@ -111,10 +111,11 @@ TEST(NumberTextTest, StrtodReaderAcceptsWhatFromCharsAccepts) {
         const char* text;
         bool ok;
     };
-    const Case cases[] = {{"1", true},       {"2.5", true},  {"-3", true},     {"1e3", true},
-                          {".5", true},      {"inf", true},  {"1e400", false}, {"", false},
-                          {"+1", false},     {" 1", false},  {"1 ", false},    {"0x10", false},
-                          {"-0x1p3", false}, {"abc", false}, {"1.2.3", false}, {"\t2", false}};
+    const Case cases[] = {{"1", true},       {"2.5", true},    {"-3", true},     {"1e3", true},
+                          {".5", true},      {"inf", true},    {"1e400", false}, {"", false},
+                          {"+1", false},     {" 1", false},    {"1 ", false},    {"0x10", false},
+                          {"-0x1p3", false}, {"abc", false},   {"1.2.3", false}, {"\t2", false},
+                          {"1e-40", true},   {"1e-310", true}, {"1e-400", false}};
     for (const Case& c : cases) {
         double viaFromChars = -1.0, viaStrtod = -1.0;
         EXPECT_EQ(engine::ParseDouble(c.text, viaFromChars), c.ok) << "'" << c.text << "'";
@@ -123,7 +124,9 @@ TEST(NumberTextTest, StrtodReaderAcceptsWhatFromCharsAccepts) {
             EXPECT_EQ(viaFromChars, viaStrtod) << c.text;
         }
         float floatViaFromChars = -1.0f, floatViaStrtof = -1.0f;
-        const bool floatOk = std::string_view(c.text) != "1e400" && c.ok;
+        // Out of a float's range, though in a double's: too big, or below its smallest subnormal.
+        const std::string_view text = c.text;
+        const bool floatOk = c.ok && text != "1e400" && text != "1e-310";
         EXPECT_EQ(engine::ParseFloat(c.text, floatViaFromChars), floatOk) << "'" << c.text << "'";
         EXPECT_EQ(engine::ParseFloatByStrtof(c.text, floatViaStrtof), floatOk) << c.text;
         if (floatOk) {
