@@ -26,9 +26,9 @@ merge 7 13.5 540x960
 battle 7 6 540x960
 victory 7 9.4 540x960
 hits 7 26.5 540x960
-defeat 5 177.5 540x960
+defeat 5 73.9 540x960
 pause 7 36 540x960 --pause-at 34
-autumn 7 31 540x960
-dusk 7 46 540x960
+ravine 7 176 540x960
+ruins 7 390 540x960
 props 7 85 540x960
 LIST
