@@ -66,10 +66,10 @@ def tier_worth(t):
     return round(WORTH_BASE * WORTH_GROWTH ** (t - 1) / 10) * 10
 
 
-def base_worth(spec):
-    if spec in VARIANT_WORTH:
-        return VARIANT_WORTH[spec]
-    return tier_worth(tier_of(spec))
+def base_worth(specifier):
+    if specifier in VARIANT_WORTH:
+        return VARIANT_WORTH[specifier]
+    return tier_worth(tier_of(specifier))
 
 
 def strength(t):
@@ -129,17 +129,17 @@ BOSS_HEALTH_SHARE = 0.8  # of the extra strength, how much is health (the rest d
 BOSS_TIER = {}  # set by the planner: a boss is as strong as its level asks
 
 
-def tier_of(spec):
+def tier_of(specifier):
     for i, (s, _, _, _) in enumerate(CHAIN):
-        if s == spec:
+        if s == specifier:
             return i + 1
     for s, _, t in VARIANTS:
-        if s == spec:
+        if s == specifier:
             return t
     for s, _, t, _ in BOSSES:
-        if s == spec:
+        if s == specifier:
             return BOSS_TIER.get(s, t)
-    raise KeyError(spec)
+    raise KeyError(specifier)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -165,39 +165,39 @@ def load(rel):
 
 
 def stats(check, boss_power):
-    for t, (spec, _, _, _) in enumerate(CHAIN, start=1):
-        rel = FIGHTERS + spec + ".json"
+    for t, (specifier, _, _, _) in enumerate(CHAIN, start=1):
+        rel = FIGHTERS + specifier + ".json"
         d = load(rel)
         d["overrides"][".:Health"]["maxHealth"] = tier_health(t)
         weapon = next(c for c in d["children"] if c.get("name") == "Weapon")
         weapon.setdefault("overrides", {}).setdefault(".:WeaponShooter", {})["damage"] = tier_damage(t)
         write_json(rel, d, check)
-    for spec, base, t in VARIANTS:
-        rel = FIGHTERS + spec + ".json"
+    for specifier, base, t in VARIANTS:
+        rel = FIGHTERS + specifier + ".json"
         d = load(rel) if os.path.exists(os.path.join(CONTENT, rel)) else {
-            "name": "".join(p.capitalize() for p in spec.split("_") if not p.isdigit()),
+            "name": "".join(p.capitalize() for p in specifier.split("_") if not p.isdigit()),
             "overrides": {".:ActiveRagdollCharacter": {}}}
         d["prefab"] = FIGHTERS + base + ".json"
-        top = VARIANT_ROOT[spec]
+        top = VARIANT_ROOT[specifier]
         share = strength(t) / strength(top)  # split evenly between health and damage
-        d["overrides"][".:ActiveRagdollCharacter"]["specifier"] = spec
+        d["overrides"][".:ActiveRagdollCharacter"]["specifier"] = specifier
         d["overrides"][".:Health"] = {"maxHealth": round(tier_health(top) * math.sqrt(share))}
         d["overrides"]["Weapon:WeaponShooter"] = {"damage": max(1, round(tier_damage(top) * math.sqrt(share)))}
-        s = VARIANT_SCALE[spec]
+        s = VARIANT_SCALE[specifier]
         d["transform"] = {"scale": [s, s, s]}
         write_json(rel, d, check)
-    for spec, base, _, scale in BOSSES:
-        t = tier_of(spec)
+    for specifier, base, _, scale in BOSSES:
+        t = tier_of(specifier)
         bt = tier_of(base)
         extra = strength(t) / strength(bt)
         health = round(tier_health(bt) * extra ** BOSS_HEALTH_SHARE / 10) * 10
         damage = round(tier_damage(bt) * extra ** (1 - BOSS_HEALTH_SHARE))
         d = {
             "prefab": FIGHTERS + base + ".json",
-            "name": "Boss" + "".join(p.capitalize() for p in spec.split("_")[1:]),
+            "name": "Boss" + "".join(p.capitalize() for p in specifier.split("_")[1:]),
             "transform": {"scale": [scale, scale, scale]},
             "overrides": {
-                ".:ActiveRagdollCharacter": {"specifier": spec},
+                ".:ActiveRagdollCharacter": {"specifier": specifier},
                 ".:Health": {"maxHealth": health},
                 "Weapon:WeaponShooter": {"damage": damage},
                 ".:FighterTint": {
@@ -225,7 +225,7 @@ def stats(check, boss_power):
                 }
             ],
         }
-        write_json(FIGHTERS + spec + ".json", d, check)
+        write_json(FIGHTERS + specifier + ".json", d, check)
 
 
 def catalogue(check):
@@ -233,12 +233,12 @@ def catalogue(check):
     # Longer keys first: the catalogue takes the first key the specifier contains.
     kinds = [(s, b, t) for s, b, t, _ in BOSSES] + [(s, b, t) for s, b, t in VARIANTS]
     kinds.sort(key=lambda k: -len(k[0]))
-    for spec, _, t in kinds:
-        entries.append((spec, base_worth(spec)))
-    chain = [(spec, tier_worth(t)) for t, (spec, _, _, _) in enumerate(CHAIN, start=1)]
+    for specifier, _, t in kinds:
+        entries.append((specifier, base_worth(specifier)))
+    chain = [(specifier, tier_worth(t)) for t, (specifier, _, _, _) in enumerate(CHAIN, start=1)]
     rows = []
-    for spec, w in chain + entries:
-        rows.append({"character": FIGHTERS + spec + ".json", "moneyForKill": w,
+    for specifier, w in chain + entries:
+        rows.append({"character": FIGHTERS + specifier + ".json", "moneyForKill": w,
                      "moneyForEachLevel": max(1, round(w * WORTH_PER_LEVEL))})
     # Every key that contains another must come before it.
     order = sorted(rows, key=lambda r: -len(r["character"]))
@@ -479,8 +479,8 @@ def field(name, grid, z, yaw, markers, extra):
     comps = [{"type": "BattlefieldArea", "gridSize": {"x": cols, "y": rows}, "cellSize": [sx, 0, sz]},
              {"type": "BattlefieldSlowmo"}] + extra
     children = [{"name": f"Marker{i}", "transform": {"position": cell_position(grid, cell)},
-                 "components": [{"type": "CharacterSpawner", "template": FIGHTERS + spec + ".json"}]}
-                for i, (spec, cell) in enumerate(markers)]
+                 "components": [{"type": "CharacterSpawner", "template": FIGHTERS + specifier + ".json"}]}
+                for i, (specifier, cell) in enumerate(markers)]
     children.append(board_visual(cols, rows, sx, sz))
     return {"name": name, "transform": t, "components": comps, "children": children}
 
@@ -725,8 +725,8 @@ def buy_and_merge(money, bought, party, cells):
             return money, bought
 
 
-def worth(spec, n):
-    w = base_worth(spec)
+def worth(specifier, n):
+    w = base_worth(specifier)
     return w + max(1, round(w * WORTH_PER_LEVEL)) * (n - 1)
 
 
