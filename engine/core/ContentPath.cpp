@@ -5,24 +5,14 @@
 #include <algorithm>
 #include <system_error>
 
+#include "engine/core/FileKind.h"
+
 namespace engine {
 namespace {
 
 bool IsInside(const std::filesystem::path& file, const std::filesystem::path& root) {
     auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
     return r == root.end();
-}
-
-const char* KindOf(mode_t mode) {
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
 }
 
 }  // namespace
@@ -74,7 +64,8 @@ std::optional<std::filesystem::path> ResolveContentFile(const std::filesystem::p
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
-        problem = "content path '" + path + "' is " + KindOf(info.st_mode) + ", not a regular file";
+        problem =
+            "content path '" + path + "' is " + KindOfFile(info.st_mode) + ", not a regular file";
         return std::nullopt;
     }
     return file;

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/FileKind.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Quoted.h"
@@ -41,20 +42,6 @@ std::string DbMessage(sqlite3* db, int rc) {
 bool IsDamageCode(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-const char* KindOfFile(mode_t mode) {
-    if (S_ISLNK(mode))
-        return "a symbolic link";
-    if (S_ISDIR(mode))
-        return "a directory";
-    if (S_ISFIFO(mode))
-        return "a FIFO";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
 }
 
 std::string NewerStore(int version) {
