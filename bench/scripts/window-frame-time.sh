@@ -1,7 +1,7 @@
 #!/bin/sh
 # Frame time of the game in a window under Xvfb, 540x960, with the 20 v 20 level fought in the
 # main scene: a copy of the content whose first level is levels/bench_battle_20v20.json and
-# whose merge recipes are empty, so that the scripted player starts the battle at once instead
+# whose merge recipes leave out its kinds, so that the scripted player starts the battle at once instead
 # of merging the authored fighters away. The frame time is the difference of two runs' wall
 # times divided by their difference in frames (startup and level placement cancel out).
 #
@@ -19,11 +19,14 @@ trap 'rm -rf "$work"' EXIT
 cp -r "$src" "$work/content"
 sed -i '0,/"levels\/level_battle_01.json"/s//"levels\/bench_battle_20v20.json"/' \
     "$work/content/scenes/main.json"
-python3 - "$work/content/data/recipes.json" <<'PY'
+# An empty recipe list is bad content: keep the recipes of kinds the 20 v 20 level has none of.
+python3 - "$work/content/data/recipes.json" "$work/content/levels/bench_battle_20v20.json" <<'PY'
 import json, sys
-path = sys.argv[1]
+path, level = sys.argv[1], open(sys.argv[2]).read()
 data = json.load(open(path))
-data["recipes"] = []
+data["recipes"] = [r for r in data["recipes"] if r["need"].removesuffix(".json") not in level]
+if not data["recipes"]:
+    sys.exit("every recipe applies to the 20 v 20 level")
 json.dump(data, open(path, "w"))
 PY
 run() {
