@@ -485,7 +485,7 @@ def field(name, grid, z, yaw, markers, extra):
     return {"name": name, "transform": t, "components": comps, "children": children}
 
 
-def place_enemies(specs, grid, boss=False):
+def place_enemies(specifiers, grid, boss=False):
     """Strongest in the middle of the back rows, the rest filling the front row out from the middle;
     a boss stands in the middle of the front row, where the start screen shows it whole."""
     cols, rows, _, _ = GRIDS[grid]
@@ -494,19 +494,19 @@ def place_enemies(specs, grid, boss=False):
     for r in range(rows):
         row = sorted(range(cols), key=lambda c: (abs(c - (cols - 1) / 2), c))
         order += [c + r * cols for c in row]
-    specs = sorted(specs, key=lambda s: -tier_of(s))
-    if len(specs) > len(order):
+    specifiers = sorted(specifiers, key=lambda s: -tier_of(s))
+    if len(specifiers) > len(order):
         raise ValueError("more enemies than cells")
     # The boss or strongest kind stands behind its escort when there is a row behind.
     if boss:
-        specs = [s for s in specs if s.startswith("boss_")] + [s for s in specs if not s.startswith("boss_")]
-        cells = order[: len(specs)]
-    elif len(specs) <= cols and rows > 1 and tier_of(specs[0]) > tier_of(specs[-1]):
+        specifiers = [s for s in specifiers if s.startswith("boss_")] + [s for s in specifiers if not s.startswith("boss_")]
+        cells = order[: len(specifiers)]
+    elif len(specifiers) <= cols and rows > 1 and tier_of(specifiers[0]) > tier_of(specifiers[-1]):
         back = [mid[0] + cols]
-        cells = back + [c for c in order if c < cols][: len(specs) - 1]
+        cells = back + [c for c in order if c < cols][: len(specifiers) - 1]
     else:
-        cells = order[: len(specs)]
-    return list(zip(specs, cells))
+        cells = order[: len(specifiers)]
+    return list(zip(specifiers, cells))
 
 
 def level_json(n, plan):
