@@ -593,7 +593,7 @@ UNLOCK = {TR: 1, NV: 3, RC: 1, T1: 4, T2: 5, A1: 8, A2: 14, S1: 17, S2: 25, CR: 
 
 LEVELS = [
     # 1-10: the 3 x 2 board; throwers, the first archers, the first crowd, a thrower boss.
-    L("fixed", fixed=[RC], tutorial="tutorial_buy", note="buy lesson"),
+    L("fixed", fixed=[TR], tutorial="tutorial_buy", note="buy lesson"),
     L("fixed", fixed=[TR, TR], tutorial="tutorial_merge", note="merge lesson"),
     L("crowd", 2, note="novices"),
     L("solo", kind=T1, arena="ring", note="ring arena"),
