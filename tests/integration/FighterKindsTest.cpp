@@ -19,7 +19,7 @@ struct Kind {
 
 TEST(FighterKinds, EveryKindStandsAtItsSizeLockedAndFree) {
     const Kind kinds[] = {
-        {"thrower_1_trainee", 0.9f}, {"thrower_1_novice", 0.9f},
+        {"thrower_1_trainee", 0.8f}, {"thrower_1_novice", 0.8f},
         {"thrower_1_recruit", 0.9f}, {"thrower_1", 1.0f},
         {"thrower_2", 1.1f},         {"archer_1", 1.2f},
         {"archer_2", 1.3f},          {"spearman_1", 1.4f},

@@ -106,7 +106,7 @@ VARIANT_ROOT = {"thrower_1_trainee": 1, "thrower_1_novice": 1, "thrower_1_recrui
                 "cannoneer_3_recruit": 9, "cannoneer_3_champion": 9}
 # The weakest kinds pay like the first purchase's kind would: the first levels fund the first buys.
 VARIANT_WORTH = {"thrower_1_trainee": 20, "thrower_1_novice": 25, "thrower_1_recruit": 30}
-VARIANT_SCALE = {"thrower_1_trainee": 0.9, "thrower_1_novice": 0.9, "thrower_1_recruit": 0.9,
+VARIANT_SCALE = {"thrower_1_trainee": 0.8, "thrower_1_novice": 0.8, "thrower_1_recruit": 0.9,
                  "cannoneer_1_recruit": 1.45, "archer_1_scout": 1.1, "thrower_2_brute": 1.3,
                  "spearman_2_guard": 1.45, "archer_2_marksman": 1.3, "cannoneer_2_gunner": 1.55,
                  "cannoneer_3_veteran": 1.75, "spearman_2_champion": 1.6, "spearman_1_recruit": 1.3,
