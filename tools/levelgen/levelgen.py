@@ -327,13 +327,14 @@ def arena_ring():
     return {"name": "RingArena", "children": children}
 
 
-def arena_ravine():
-    """Two plateaus with a ravine between the boards: what falls short drops into it."""
+def arena_ravine(bridges=(0.0,), name="RavineArena", ground="materials/ground_autumn.json"):
+    """Two plateaus with a ravine between the boards: what falls short drops into it. The
+    bridges stand at these x; a fighter off them falls."""
     gap0, gap1 = 0.25, 1.75
     floor_y = -2.6
     children = [
-        ground_slab("South", -100, gap0, "materials/ground_autumn.json"),
-        ground_slab("North", gap1, 100, "materials/ground_autumn.json"),
+        ground_slab("South", -100, gap0, ground),
+        ground_slab("North", gap1, 100, ground),
         {"name": "Ravine", "layer": "Ground", "children": [
             box("Bottom", (0, floor_y - 0.25, 1.0), (40, 0.5, gap1 - gap0 + 0.2), color="#2f2a24"),
             box("Water", (0, floor_y + 1.3, 1.0), (40, 0.05, gap1 - gap0), color="#3a86c8", collider=False, shadows=False),
@@ -342,15 +343,16 @@ def arena_ravine():
             box("SouthLip", (0, -0.02, gap0 - 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
             box("NorthLip", (0, -0.02, gap1 + 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
         ]},
-        {"name": "Bridge", "children": [
+        *[{"name": "Bridge" if len(bridges) == 1 else f"Bridge{i}",
+           **({"transform": {"position": [x, 0, 0]}} if x else {}), "children": [
             box("PlankL", (-0.45, -0.04, 1.0), (0.35, 0.08, gap1 - gap0 + 0.5), material="materials/wood.json", layer="Ground"),
             box("PlankR", (0.45, -0.04, 1.0), (0.35, 0.08, gap1 - gap0 + 0.5), material="materials/wood.json", layer="Ground"),
             box("RopeL", (-0.7, 0.45, 1.0), (0.04, 0.04, gap1 - gap0 + 0.5), color="#c9a66b", collider=False, shadows=False),
             box("RopeR", (0.7, 0.45, 1.0), (0.04, 0.04, gap1 - gap0 + 0.5), color="#c9a66b", collider=False, shadows=False),
-        ]},
+        ]} for i, x in enumerate(bridges)],
         rim_walls(),
     ]
-    return {"name": "RavineArena", "children": children}
+    return {"name": name, "children": children}
 
 
 def arena_ruins():
@@ -426,6 +428,14 @@ def prop_twin_walls():
          "overrides": {".:BarrierMoveTransition": {"_startOnLeftSide": True}}}]}
 
 
+def prop_twin_crosses():
+    """Two spinning crosses side by side, turning against each other."""
+    return {"name": "TwinCrosses", "children": [
+        {"prefab": "prefabs/props/spinning_cross.json", "name": "Left", "transform": {"position": [-1.9, 0, 0]}},
+        {"prefab": "prefabs/props/spinning_cross.json", "name": "Right", "transform": {"position": [1.9, 0, 0]},
+         "overrides": {"Bar:BarrierRotateTransition": {"_direction": "Inverse"}}}]}
+
+
 ARENAS = {
     "meadow": "prefabs/ground.json",
     "ring": "prefabs/arena/ring.json",
@@ -433,12 +443,15 @@ ARENAS = {
     "ruins": "prefabs/arena/ruins.json",
     "pit": "prefabs/arena/pit_meadow.json",
     "pillars": "prefabs/arena/pillars.json",
+    "gorge": "prefabs/arena/gorge.json",
 }
 
 
 def arenas(check):
     write_json("prefabs/arena/ring.json", arena_ring(), check)
     write_json("prefabs/arena/ravine.json", arena_ravine(), check)
+    # The ravine crossed at its sides only: the middle of the field is a drop.
+    write_json("prefabs/arena/gorge.json", arena_ravine((-2.3, 2.3), "GorgeArena", "materials/ground_dusk.json"), check)
     write_json("prefabs/arena/ruins.json", arena_ruins(), check)
     write_json("prefabs/arena/pit_meadow.json", PIT_ARENA, check)
     write_json("prefabs/arena/pillars.json", arena_pillars(), check)
@@ -446,6 +459,7 @@ def arenas(check):
     write_json("prefabs/props/twin_logs.json", prop_twin_logs(), check)
     write_json("prefabs/props/twin_bars.json", prop_twin_bars(), check)
     write_json("prefabs/props/twin_walls.json", prop_twin_walls(), check)
+    write_json("prefabs/props/twin_crosses.json", prop_twin_crosses(), check)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -572,7 +586,8 @@ def prop(kind, pos, **over):
 
 SKIES = {"meadow": ["sky_day", "sky_overcast", None], "ring": ["sky_day", "sky_autumn"],
          "ravine": ["sky_autumn", "sky_overcast"], "ruins": ["sky_dusk", "sky_storm"],
-         "pit": ["sky_day", "sky_overcast"], "pillars": ["sky_storm", "sky_day"]}
+         "pit": ["sky_day", "sky_overcast"], "pillars": ["sky_storm", "sky_day"],
+         "gorge": ["sky_dusk", "sky_autumn"]}
 
 # The list, written out: one entry per level. Each names its enemies; the planner below only
 # checks them against the strength the player is expected to bring.
@@ -597,6 +612,7 @@ CROSS = [prop("spinning_cross", (0, 0, 1.0))]
 TWIN = [prop("twin_logs", (0, 0, 1.0))]
 BARS = [prop("twin_bars", (0, 0, 1.0))]
 WALLS = [prop("twin_walls", (0, 0, 1.0))]
+CROSSES = [prop("twin_crosses", (0, 0, 1.0))]
 GATE = ["gate"]  # a plate on the player's first cell opens the wall in front of the enemy
 
 
@@ -657,17 +673,17 @@ LEVELS = [
     L("mix", 3, include=["archer_2_marksman"], note="marksman"),
     L("mix", 6, arena="ruins"),
     L("boss", 3, boss="boss_spearman_2", arena="ring", note="spear king"),
-    L("mix", 2, note="relief", include=["spearman_1_veteran"]),
+    L("mix", 3, note="relief", include=["spearman_1_veteran"]),
     L("solo", kind=C2, arena="ravine", note="second cannoneer"),
     L("crowd", 12, props=LOG, note="crowd"),
     L("mix", 3, arena="ruins", include=["cannoneer_1_veteran"]),
     L("mix", 6, arena="ring", props=TWIN, note="twin logs"),
     L("mix", 2, props=WALLS, note="twin walls"),
     L("mix", 5, arena="pit", props=GATE, include=["cannoneer_2_gunner"], note="gunner"),
-    L("crowd", 10, arena="ruins", note="crowd"),
+    L("crowd", 10, arena="gorge", note="crowd, gorge arena"),
     L("mix", 4, arena="ring", include=["cannoneer_2_veteran"]),
     L("boss", 3, boss="boss_cannoneer", note="siege master"),
-    L("mix", 2, arena="ravine", note="relief"),
+    L("mix", 2, arena="ravine", props=CROSSES, note="relief, twin crosses"),
     L("solo", kind=C3, arena="ruins", note="third cannoneer"),
     L("crowd", 10, props=SLIDE, note="crowd"),
     L("mix", 3, arena="ring", include=["cannoneer_3_recruit"]),
@@ -706,12 +722,13 @@ def load_calibration():
 # which a calibration leaves a level alone: the rate swings steeply with strength, and moving a
 # level that is fine moves the money, so the party, of every level after it.
 BAND = (0.35, 0.99)
-SETTLED = (0.45, 0.95)
+SETTLED = (0.42, 0.98)
 # Step in log strength per unit of log-odds the rate misses its target by, for a level not yet
 # measured at two strengths: the rate moves by about one unit of log-odds for 7 % more or less
 # enemy strength (from 35 % to 99 % within about a third more strength).
 GAIN = 0.07
 MAX_STEP = 0.25  # at most this much log strength per calibration
+FEWEST_RUNS = 16
 STREAK = 7  # losses in a row on one level beyond which it is made easier
 
 
@@ -740,7 +757,8 @@ def calibrate(csv_path):
     for row in csv.DictReader(open(csv_path)):
         n = int(row["level"])
         reached = int(row["runs_reached"])
-        if n > len(LEVELS) or n <= 2 or reached == 0:
+        # Too few runs got there to tell its rate: a level is judged on at least FEWEST_RUNS.
+        if n > len(LEVELS) or n <= 2 or reached < FEWEST_RUNS:
             continue
         rate = float(row["first_try_win_rate"])
         factor = factors.get(n, 1.0)
