@@ -17,12 +17,11 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
-#include "game/ui/UIButtonAnimation.h"
 #include "game/settings/VibrationSetting.h"
+#include "game/ui/UIButtonAnimation.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 
@@ -80,8 +79,13 @@ void UIStartPanel::OnDestroy() {
     Panel::OnDestroy();
 }
 
+void UIStartPanel::SetLevel(LevelMaster* level) {
+    level_ = level;
+    RefreshLevel();
+}
+
 void UIStartPanel::RefreshLevel() {
-    LevelMaster* master = CurrentLevelMaster();
+    LevelMaster* master = level_.Get();
     area = master ? master->PlayerBattlefield() : nullptr;
     mover = master ? master->BattleMover() : nullptr;
     if (bossBadge)
@@ -307,10 +311,10 @@ void UIStartPanel::OnStartButtonClick() {
         return;
     // The start control hears every release on the screen, in every phase: only a tap in the
     // Start phase may begin the battle, or each tap during a battle would start it again.
-    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    const auto* ui = Manager();
     if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return;
-    if (LevelMaster* master = CurrentLevelMaster())
+    if (LevelMaster* master = level_.Get())
         master->InitBattle();
     SetAddInteractable(false);
     startButton->Click();
@@ -319,7 +323,7 @@ void UIStartPanel::OnStartButtonClick() {
 void UIStartPanel::PulseAddButton() {
     if (!addButton)
         return;
-    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    const auto* ui = Manager();
     if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return;
     ++addButtonPulses_;
