@@ -21,6 +21,7 @@
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
 #include "game/settings/VibrationSetting.h"
+#include "game/ui/RecastDistance.h"
 #include "game/ui/UIButtonAnimation.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
@@ -167,11 +168,8 @@ void UIStartPanel::LateUpdate() {
 bool UIStartPanel::Raycast(engine::RaycastHit& hit) {
     InputController* input = InputController::Default();
     const glm::vec2 position = input ? input->Position() : glm::vec2(0.0f);
-    const glm::vec2 screen = glm::vec2(world().screenSize());
-    const glm::vec3 d((position.x - lastPositionInput.x) / screen.x,
-                      (position.y - lastPositionInput.y) / screen.y, 0.0f);
-    const float threshold = GameData::Current().distanceToRecast;
-    if (glm::dot(d, d) < threshold * threshold) {
+    if (!FarEnoughToRecast(position, lastPositionInput, glm::vec2(world().screenSize()),
+                           GameData::Current().distanceToRecast)) {
         hit = {};
         return false;
     }
