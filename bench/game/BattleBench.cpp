@@ -1,10 +1,10 @@
 // A 20 v 20 battle of the authored fighter kinds (rock throwers and spearmen in front, archers
-// behind), simulated headless at 60 frames per game second. The level is fought twice in one
-// world, as a replayed level is: the first battle fills the fighter and projectile pools, the
-// second is measured. Reports game seconds per wall second, µs per physics step (the whole
-// frame's work, and the physics system alone) and heap allocations per frame, counted at the C
-// allocator for the whole process (`allocs_per_warm_frame`), beside the blocks Bullet took from
-// the engine's free lists (`bullet_blocks_per_warm_frame`: no heap call).
+// behind), simulated headless at 60 frames per game second. The level is fought again and again
+// in one world, as a replayed level is: the first battle fills the fighter and projectile pools,
+// the second is measured (a third is below). Reports game seconds per wall second, µs per physics
+// step (the whole frame's work, and the physics system alone) and heap allocations per frame,
+// counted at the C allocator for the whole process (`allocs_per_warm_frame`), beside the blocks
+// Bullet took from the engine's free lists (`bullet_blocks_per_warm_frame`: no heap call).
 //
 //   ragmerge_bench --benchmark_filter=Battle20v20
 //
