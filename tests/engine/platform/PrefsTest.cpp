@@ -190,19 +190,20 @@ TEST(Prefs, DeleteKeyAndDeleteAllPersist) {
 TEST(Prefs, KeysWrittenAndDeletedAgainKeepTheirValues) {
     TempDir dir;
     auto name = [](int i) {
-        return i % 3 == 0
-                   ? "k" + std::to_string(i)
-                   : "a key longer than any spare one was made for, number " + std::to_string(i);
+        std::string key =
+            i % 3 == 0 ? "k" : "a key longer than any spare one was made for, number ";
+        return key += std::to_string(i);
     };
     {
         auto prefs = OpenOrFail(dir.Path());
         ASSERT_NE(prefs, nullptr);
+        const char* const roundText[] = {"s0", "s1", "s2"};
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 40; ++i) prefs->SetInt(name(i), round * 100 + i);
             ASSERT_TRUE(prefs->Commit());
             for (int i = 0; i < 40; i += 2) prefs->DeleteKey(name(i));
             ASSERT_TRUE(prefs->Commit());
-            for (int i = 0; i < 40; i += 4) prefs->SetString(name(i), "s" + std::to_string(round));
+            for (int i = 0; i < 40; i += 4) prefs->SetString(name(i), roundText[round]);
         }
         ASSERT_TRUE(prefs->Commit());
     }
