@@ -1,20 +1,27 @@
 // A 20 v 20 battle of the authored fighter kinds (rock throwers and spearmen in front, archers
-// behind), simulated headless at 60 frames per game second. The level is fought twice in one
-// world, as a replayed level is: the first battle fills the fighter and projectile pools, the
-// second is measured. Reports game seconds per wall second, µs per physics step (the whole
-// frame's work, and the physics system alone) and heap allocations per frame, counted at the C
-// allocator for the whole process (`allocs_per_warm_frame`), beside the blocks Bullet took from
-// the engine's free lists (`bullet_blocks_per_warm_frame`: no heap call).
+// behind), simulated headless at 60 frames per game second. The level is fought again and again
+// in one world, as a replayed level is: the first battle fills the fighter and projectile pools,
+// the second is measured (a third is below). Reports game seconds per wall second, µs per physics
+// step (the whole frame's work, and the physics system alone) and heap allocations per frame,
+// counted at the C allocator for the whole process (`allocs_per_warm_frame`), beside the blocks
+// Bullet took from the engine's free lists (`bullet_blocks_per_warm_frame`: no heap call).
 //
 //   ragmerge_bench --benchmark_filter=Battle20v20
 //
 // BATTLE_BENCH_SECONDS caps each battle's game time (default 90 s; they end well before).
+//
+// The save store is a file in a fresh folder, committed at the end of every frame as the game
+// does, and the kept win is settled before each battle as the next start does. A third battle,
+// warm too, is won by the player for certain: after the opening, every enemy but one is killed
+// between frames and the last one inside a counted frame, so the verdict that writes the win to
+// the store (a new key, committed at once) is counted (`won_battle_allocs`, goal 0).
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,10 +37,12 @@
 #include "engine/platform/Prefs.h"
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/characters/Character.h"
+#include "game/combat/Health.h"
 #include "game/core/GameData.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
 #include "game/flow/LevelMaster.h"
+#include "game/flow/WonLevel.h"
 #include "game/weapons/Projectile.h"
 
 namespace {
@@ -107,7 +116,21 @@ int Alive(BattleMaster& battle) {
 // Places the level, lets everyone stand for a second (timing the second half), then fights until a
 // verdict or the cap. Everything is returned to the pools before the level goes, as a level change
 // does.
-Battle Fight(engine::World& world, float cap, bool trace = false) {
+// Kills the living fighters of battlefield `id`, leaving `spare` of them.
+int KillFighters(BattleMaster& battle, int id, int spare) {
+    int alive = 0;
+    for (const auto& fighter : battle.GetBattlefield(id)->characters) {
+        Health* health = fighter ? fighter->GetComponent<Health>() : nullptr;
+        if (health == nullptr || !health->IsAlive())
+            continue;
+        if (alive++ >= spare)
+            health->Kill();
+    }
+    return alive;
+}
+
+Battle Fight(engine::World& world, float cap, bool trace = false, bool playerWins = false) {
+    won_level::Settle();
     StepClockEnd& clock = world.GetSystem<StepClockEnd>();
     engine::GameObject* level = world.Instantiate(world.assets().LoadPrefab(kLevel));
     BattleMaster* master = level->GetComponent<LevelMaster>()->BattleMaster();
@@ -125,8 +148,18 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
     master->OnBattleFinished.Add([&](int winner) { result.winner = winner; });
     master->StartBattle();
     const float start = world.time().time;
+    bool enemiesThinned = false;
     while (result.winner < 0 && world.time().time - start < cap) {
+        const bool killLast = playerWins && world.time().time - start >= kOpeningSeconds;
+        if (killLast && !enemiesThinned) {
+            KillFighters(*master, 1, 1);
+            enemiesThinned = true;
+            world.Tick(kFrame);  // the deaths' own frame, not counted
+            continue;
+        }
         const std::uint64_t allocationsBefore = bench::AllocationCount();
+        if (killLast)
+            KillFighters(*master, 1, 0);
         const std::uint64_t blocksBefore = engine::bullet_blocks::GetStats().requests;
         const std::int64_t stepsBefore = clock.steps;
         const Clock::duration physicsBefore = clock.total;
@@ -168,14 +201,25 @@ Battle Fight(engine::World& world, float cap, bool trace = false) {
 void BM_Battle20v20(benchmark::State& state) {
     const char* env = std::getenv("BATTLE_BENCH_SECONDS");
     const float cap = env ? std::max(10.0f, static_cast<float>(std::atof(env))) : 90.0f;
-    // As the game runs: a save store from the start (the first win of the run writes to it).
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::OpenInMemory();
+    // As the game runs: a save store on disk from the start (a win writes to it).
+    char folder[] = "/tmp/ragmerge-battle-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) {
+        state.SkipWithError("cannot make a folder for the save store");
+        return;
+    }
+    std::string error;
+    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(folder, &error);
+    if (prefs == nullptr) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     engine::PlayerPrefs::SetCurrent(prefs.get());
     for (auto _ : state) {
         engine::World world(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
         world.GetSystem<StepClockStart>();
         world.GetSystem<engine::PhysicsWorld>().LoadLayers("layers.json");
         world.GetSystem<StepClockEnd>();
+        world.SetFrameEndHook([&prefs] { prefs->Commit(); });
         world.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
         // As the game runs headless: nothing reads the null device's list of plays.
         world.GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
@@ -188,6 +232,7 @@ void BM_Battle20v20(benchmark::State& state) {
 
         const Battle first = Fight(world, cap);
         const Battle measured = Fight(world, cap, bench::AllocationTraceWanted());
+        const Battle won = Fight(world, cap, bench::AllocationTraceWanted(), true);
         bench::PrintAllocationTraces();
 
         state.counters["fighters"] = measured.fighters;
@@ -213,18 +258,25 @@ void BM_Battle20v20(benchmark::State& state) {
         state.counters["cold_allocs_per_frame"] = first.whole.AllocationsPerFrame();
         state.counters["cold_winner"] = first.winner;
         state.counters["cold_battle_s"] = first.whole.game;
+        // The warm battle won, with its verdict frame writing the win to the store.
+        state.counters["won_battle_allocs"] = static_cast<double>(won.whole.allocations);
+        state.counters["won_battle_measured"] = won.winner == 0;
         // The goal: once the pools are warm, a battle frame allocates nothing.
-        if (measured.whole.allocations == 0) {
+        if (measured.whole.allocations == 0 && won.whole.allocations == 0) {
             state.SetLabel("warm battle allocation-free");
         } else {
-            const std::string failure = "GOAL MISSED: warm battle allocated " +
-                                        std::to_string(measured.whole.allocations) + " times in " +
-                                        std::to_string(measured.whole.allocatingFrames) + " frames";
+            const std::string failure =
+                "GOAL MISSED: warm battle allocated " + std::to_string(measured.whole.allocations) +
+                " times in " + std::to_string(measured.whole.allocatingFrames) +
+                " frames, the won one " + std::to_string(won.whole.allocations) + " times";
             std::fprintf(stderr, "Battle20v20: %s\n", failure.c_str());
             state.SetLabel(failure);
         }
     }
     engine::PlayerPrefs::SetCurrent(nullptr);
+    prefs.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_Battle20v20)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -247,6 +247,76 @@ BENCHMARK(BM_FortyFightersWithShadows)
     ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
+// What the measured frames of a drawn battle showed.
+struct DrawnFrames {
+    std::vector<int> calls;
+    // Frame wall times, inflated by the stack walk of every allocation: for spotting a frame far
+    // above the others (a shader variant compiled in the middle of the battle), not for speed.
+    std::vector<double> frameMs;
+    std::uint64_t game = 0, driver = 0;
+    std::int64_t gameFrames = 0;
+    engine::RenderStats busiest;  // the frame with the most draw calls
+};
+
+// Draws the opening battle's frames; answers the most draw calls of one of them.
+int DrawWarmUp(engine::World& world, const engine::GlDevice& device) {
+    const char* warmEnv = std::getenv("RENDER_BENCH_WARM_SECONDS");
+    const int warmFrames =
+        static_cast<int>(60.0 * (warmEnv ? std::max(0.0, std::atof(warmEnv)) : 20.0));
+    int coldMax = 0;
+    for (int i = 0; i < std::max(warmFrames, 30); ++i) {
+        world.Tick(kFrame);
+        coldMax = std::max(coldMax, DrawCalls(device.stats()));
+    }
+    return coldMax;
+}
+
+void DrawMeasuredFrames(engine::World& world, engine::OffscreenContext& context,
+                        const engine::GlDevice& device, int frames, DrawnFrames& out) {
+    for (int i = 0; i < frames; ++i) {
+        const std::uint64_t gameBefore = bench::GameAllocationCount();
+        const std::uint64_t driverBefore = bench::DriverAllocationCount();
+        const Clock::time_point start = Clock::now();
+        world.Tick(kFrame);
+        context.Finish();
+        out.frameMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        const std::uint64_t made = bench::GameAllocationCount() - gameBefore;
+        out.game += made;
+        out.gameFrames += made > 0;
+        out.driver += bench::DriverAllocationCount() - driverBefore;
+        out.calls.push_back(DrawCalls(device.stats()));
+        if (out.calls.back() > DrawCalls(out.busiest))
+            out.busiest = device.stats();
+    }
+}
+
+void ReportDrawnFrames(benchmark::State& state, DrawnFrames& f, int coldMax) {
+    std::vector<int>& calls = f.calls;
+    std::vector<double>& frameMs = f.frameMs;
+    std::sort(calls.begin(), calls.end());
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+        state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
+        state.counters["frame_ms_max"] = frameMs.back();
+    }
+    const double n = calls.empty() ? 1.0 : static_cast<double>(calls.size());
+    state.counters["frames"] = static_cast<double>(calls.size());
+    state.counters["draw_calls_max"] = calls.empty() ? 0 : calls.back();
+    state.counters["draw_calls_median"] = calls.empty() ? 0 : calls[calls.size() / 2];
+    state.counters["draw_calls_min"] = calls.empty() ? 0 : calls.front();
+    state.counters["cold_draw_calls_max"] = coldMax;
+    // Where the busiest frame's draws went.
+    state.counters["max_mesh"] = f.busiest.meshDraws;
+    state.counters["max_shadow"] = f.busiest.shadowDraws;
+    state.counters["max_batches"] = f.busiest.batchDraws;
+    state.counters["game_allocs_per_drawn_frame"] = static_cast<double>(f.game) / n;
+    state.counters["game_allocating_frames"] = static_cast<double>(f.gameFrames);
+    state.counters["driver_allocs_per_drawn_frame"] = static_cast<double>(f.driver) / n;
+    if (!bench::AllocationCountingAvailable())
+        state.SetLabel("allocations not counted in this build");
+}
+
 // A warm drawn battle: the level's battle is drawn for its first 20 s (pools filled, shader
 // variants compiled, glyphs met), then the level is placed again as a replay is and the first
 // ten seconds of its battle are drawn with shadows, every frame counted, not timed: GL draw
@@ -275,14 +345,7 @@ void BM_FortyFightersEveryFrame(benchmark::State& state) {
     auto& renderer = world.GetSystem<engine::Renderer>();
     context->Bind();
     renderer.SetDevice(device.get());
-    const char* warmEnv = std::getenv("RENDER_BENCH_WARM_SECONDS");
-    const int warmFrames =
-        static_cast<int>(60.0 * (warmEnv ? std::max(0.0, std::atof(warmEnv)) : 20.0));
-    int coldMax = 0;
-    for (int i = 0; i < std::max(warmFrames, 30); ++i) {
-        world.Tick(kFrame);
-        coldMax = std::max(coldMax, DrawCalls(device->stats()));
-    }
+    const int coldMax = DrawWarmUp(world, *device);
     if (!scene.Place(error)) {
         state.SkipWithError(error.c_str());
         return;
@@ -291,59 +354,18 @@ void BM_FortyFightersEveryFrame(benchmark::State& state) {
     scene.master->BattleMaster()->StartBattle();
     const char* env = std::getenv("RENDER_BENCH_FRAMES");
     const int frames = env ? std::max(1, std::atoi(env)) : 600;
-    std::vector<int> calls;
-    calls.reserve(static_cast<std::size_t>(frames));
-    // Frame wall times, inflated by the stack walk of every allocation: for spotting a frame far
-    // above the others (a shader variant compiled in the middle of the battle), not for speed.
-    std::vector<double> frameMs;
-    frameMs.reserve(static_cast<std::size_t>(frames));
-    std::uint64_t game = 0, driver = 0;
-    std::int64_t gameFrames = 0;
-    engine::RenderStats busiest;  // the frame with the most draw calls
+    DrawnFrames drawn;
+    drawn.calls.reserve(static_cast<std::size_t>(frames));
+    drawn.frameMs.reserve(static_cast<std::size_t>(frames));
     for (auto _ : state) {
         bench::AttributeAllocations(true);
         bench::TraceAllocations(bench::AllocationTraceWanted());
-        for (int i = 0; i < frames; ++i) {
-            const std::uint64_t gameBefore = bench::GameAllocationCount();
-            const std::uint64_t driverBefore = bench::DriverAllocationCount();
-            const Clock::time_point start = Clock::now();
-            world.Tick(kFrame);
-            context->Finish();
-            frameMs.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-            const std::uint64_t made = bench::GameAllocationCount() - gameBefore;
-            game += made;
-            gameFrames += made > 0;
-            driver += bench::DriverAllocationCount() - driverBefore;
-            calls.push_back(DrawCalls(device->stats()));
-            if (calls.back() > DrawCalls(busiest))
-                busiest = device->stats();
-        }
+        DrawMeasuredFrames(world, *context, *device, frames, drawn);
         bench::TraceAllocations(false);
         bench::AttributeAllocations(false);
     }
     renderer.SetDevice(nullptr);
-    std::sort(calls.begin(), calls.end());
-    std::sort(frameMs.begin(), frameMs.end());
-    if (!frameMs.empty()) {
-        state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
-        state.counters["frame_ms_max"] = frameMs.back();
-    }
-    const double n = calls.empty() ? 1.0 : static_cast<double>(calls.size());
-    state.counters["frames"] = static_cast<double>(calls.size());
-    state.counters["draw_calls_max"] = calls.empty() ? 0 : calls.back();
-    state.counters["draw_calls_median"] = calls.empty() ? 0 : calls[calls.size() / 2];
-    state.counters["draw_calls_min"] = calls.empty() ? 0 : calls.front();
-    state.counters["cold_draw_calls_max"] = coldMax;
-    // Where the busiest frame's draws went.
-    state.counters["max_mesh"] = busiest.meshDraws;
-    state.counters["max_shadow"] = busiest.shadowDraws;
-    state.counters["max_batches"] = busiest.batchDraws;
-    state.counters["game_allocs_per_drawn_frame"] = static_cast<double>(game) / n;
-    state.counters["game_allocating_frames"] = static_cast<double>(gameFrames);
-    state.counters["driver_allocs_per_drawn_frame"] = static_cast<double>(driver) / n;
-    if (!bench::AllocationCountingAvailable())
-        state.SetLabel("allocations not counted in this build");
+    ReportDrawnFrames(state, drawn, coldMax);
     bench::PrintAllocationTraces();
 }
 BENCHMARK(BM_FortyFightersEveryFrame)->Iterations(1)->Unit(benchmark::kMillisecond);

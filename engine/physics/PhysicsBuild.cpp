@@ -189,9 +189,21 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
 
     Transform& t = rb.transform();
     const Pose objectPose{t.position(), t.rotation()};
-    const Pose toObject = objectPose.Inverse();
+    CollectBodyParts(rb, objectPose.Inverse());
+    btCollisionShape* shape = &impl_->emptyShape;
+    const Pose frame = CombineBodyParts(rb, shape);
+    PlaceBody(rb, shape, ToBt(objectPose * frame), existed);
+    ConfigureAndAdd(rb);
+    if (!rb.isKinematic_) {
+        rb.body_->setLinearVelocity(ToBt(linear));
+        rb.body_->setAngularVelocity(ToBt(angular));
+    }
+    rb.syncedScale_ = t.lossyScale();
+    RecordBodySync(rb, frame, objectPose);
+}
 
-    using Part = Impl::Part;
+// Every collider of the body with its shape at its scale, posed in the object's frame.
+void PhysicsWorld::CollectBodyParts(Rigidbody& rb, const Pose& toObject) {
     auto& parts = impl_->parts;
     parts.clear();
     for (Collider* c : rb.shapeColliders_) {
@@ -202,8 +214,13 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
         Pose world{ct.position() + r * (c->center_ * scale), r};
         parts.push_back({c, toObject * world, std::max(c->Volume(scale), 1e-9f)});
     }
+}
 
-    btCollisionShape* shape = &impl_->emptyShape;
+// The body's shape from its parts (one shape alone, or a compound about their centre by
+// volume) and the body frame in the object's frame, kept on the body too.
+bullet::Pose PhysicsWorld::CombineBodyParts(Rigidbody& rb, btCollisionShape*& shape) {
+    using Part = Impl::Part;
+    auto& parts = impl_->parts;
     Pose frame;
     if (parts.size() == 1) {
         shape = parts[0].collider->shape_;
@@ -231,12 +248,16 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     rb.frameRotation_ = frame.rotation;
     rb.frameIsIdentity_ =
         frame.position == glm::vec3(0.0f) && frame.rotation == glm::quat(1, 0, 0, 0);
+    return frame;
+}
 
-    const btTransform bodyWorld = ToBt(objectPose * frame);
+// Makes the Bullet body (in the memory a taken-down one left) or gives the existing one its new
+// shape, and places it.
+void PhysicsWorld::PlaceBody(Rigidbody& rb, btCollisionShape* shape, const btTransform& bodyWorld,
+                             bool existed) {
     if (!existed) {
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, shape);
         info.m_startWorldTransform = bodyWorld;
-        // A body made before and taken down keeps its memory for this.
         rb.body_ = rb.bodyMemory_ ? new (rb.bodyMemory_) btRigidBody(info) : new btRigidBody(info);
         rb.bodyMemory_ = nullptr;
         rb.body_->setUserPointer(&rb);
@@ -246,12 +267,10 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     }
     rb.body_->setWorldTransform(bodyWorld);
     rb.body_->setInterpolationWorldTransform(bodyWorld);
-    ConfigureAndAdd(rb);
-    if (!rb.isKinematic_) {
-        rb.body_->setLinearVelocity(ToBt(linear));
-        rb.body_->setAngularVelocity(ToBt(angular));
-    }
-    rb.syncedScale_ = t.lossyScale();
+}
+
+// The sync table's entry for the built body: synced at the pose it was built at.
+void PhysicsWorld::RecordBodySync(Rigidbody& rb, const Pose& frame, const Pose& objectPose) {
     BodySync& sync = impl_->sync[rb.index_];
     const Pose inverseFrame = frame.Inverse();
     sync.body = rb.body_;
@@ -260,7 +279,7 @@ void PhysicsWorld::BuildBody(Rigidbody& rb) {
     sync.frameIsIdentity = rb.frameIsIdentity_;
     sync.syncedPosition = objectPose.position;
     sync.syncedRotation = objectPose.rotation;
-    sync.signature = t.worldVersion();
+    sync.signature = rb.transform().worldVersion();
     sync.sleepPulled = false;
 }
 

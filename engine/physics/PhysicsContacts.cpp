@@ -59,9 +59,43 @@ void DeliverTo(GameObject* go, const Collision* collision, Collider* triggerOthe
     }
 }
 
+// The contact point of a manifold that goes deepest, or -1 when none touches yet (only near).
+int DeepestPoint(const btPersistentManifold& manifold) {
+    int deepest = -1;
+    float depth = 0.0f;
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+        const float d = manifold.getContactPoint(p).getDistance();
+        if (d <= 0.0f && (deepest < 0 || d < depth)) {
+            deepest = p;
+            depth = d;
+        }
+    }
+    return deepest;
+}
+
+// The lists grow with headroom: a later step with a few more pairs than any before then
+// allocates nothing.
+template <class List>
+void MakeRoom(List& list, std::size_t need) {
+    if (list.capacity() < need)
+        list.reserve(2 * need);
+}
+
 }  // namespace
 
 void PhysicsWorld::ReportContacts() {
+    FindNewContacts();
+    MergeTouching();
+    if (impl_->events.empty())
+        return;
+    // Resolve everything before any handler runs: handlers may destroy bodies.
+    ResolveDeliveries();
+    Deliver();
+}
+
+// Marks the pairs of `touching` that still touch, lists the pairs new to it, and an event for
+// each new pair that a handler may hear of.
+void PhysicsWorld::FindNewContacts() {
     Impl& m = *impl_;
     auto HasBody = [](const btCollisionObject* o) {
         Collider* collider;
@@ -70,26 +104,18 @@ void PhysicsWorld::ReportContacts() {
         return body != nullptr;
     };
     const int count = m.dispatcher.getNumManifolds();
-    // The lists grow with headroom: a later step with a few more pairs than any before then
-    // allocates nothing.
     const auto manifolds = static_cast<std::size_t>(count);
-    auto room = [](auto& list, std::size_t need) {
-        if (list.capacity() < need)
-            list.reserve(2 * need);
-    };
     auto& still = m.stillTouching;
-    room(still, m.touching.size());
+    MakeRoom(still, m.touching.size());
     still.assign(m.touching.size(), 0);
-    auto& fresh = m.newlyTouching;
-    fresh.clear();
-    room(fresh, manifolds);
+    m.newlyTouching.clear();
+    MakeRoom(m.newlyTouching, manifolds);
     m.events.clear();
-    room(m.events, manifolds);
-    room(m.nextTouching, m.touching.size() + manifolds);
+    MakeRoom(m.events, manifolds);
+    MakeRoom(m.nextTouching, m.touching.size() + manifolds);
     for (int i = 0; i < count; ++i) {
-        btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
-        const int points = manifold->getNumContacts();
-        if (points == 0)
+        const btPersistentManifold* manifold = m.dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
             continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
@@ -99,18 +125,10 @@ void PhysicsWorld::ReportContacts() {
             still[static_cast<std::size_t>(at - m.touching.begin())] = 1;
             continue;
         }
-        int deepest = -1;
-        float depth = 0.0f;
-        for (int p = 0; p < points; ++p) {
-            float d = manifold->getContactPoint(p).getDistance();
-            if (d <= 0.0f && (deepest < 0 || d < depth)) {
-                deepest = p;
-                depth = d;
-            }
-        }
+        const int deepest = DeepestPoint(*manifold);
         if (deepest < 0)
-            continue;  // only near, not yet touching
-        fresh.push_back(key);
+            continue;
+        m.newlyTouching.push_back(key);
         if (!o0->hasContactResponse() && !o1->hasContactResponse())
             continue;
         if (!HasBody(o0) && !HasBody(o1))
@@ -127,6 +145,13 @@ void PhysicsWorld::ReportContacts() {
                             ToGlm(pt.m_normalWorldOnB),
                             pt.getAppliedImpulse()});
     }
+}
+
+// The next `touching`: the pairs still touching and the new ones, merged in order.
+void PhysicsWorld::MergeTouching() {
+    Impl& m = *impl_;
+    auto& fresh = m.newlyTouching;
+    const auto& still = m.stillTouching;
     std::sort(fresh.begin(), fresh.end());
     fresh.erase(std::unique(fresh.begin(), fresh.end()), fresh.end());
     // A new pair is never in the old list, so the merge needs no further check for equals.
@@ -141,10 +166,11 @@ void PhysicsWorld::ReportContacts() {
     }
     next.insert(next.end(), fresh.begin() + static_cast<std::ptrdiff_t>(f), fresh.end());
     m.touching.swap(next);
-    if (m.events.empty())
-        return;
+}
 
-    // Resolve everything before any handler runs: handlers may destroy bodies.
+// Each event's two sides as components, with the velocities from before the step.
+void PhysicsWorld::ResolveDeliveries() {
+    Impl& m = *impl_;
     m.deliveries.clear();
     if (m.deliveries.capacity() < m.events.size())
         m.deliveries.reserve(2 * m.events.size());
@@ -155,7 +181,7 @@ void PhysicsWorld::ReportContacts() {
             Identify(e.objects[k], e.child[k], s.collider, s.body);
             s.trigger = !e.objects[k]->hasContactResponse();
             if (s.body != nullptr && !s.trigger)
-                s.velocity = impl_->sync[s.body->index_].velocityBeforeStep;
+                s.velocity = m.sync[s.body->index_].velocityBeforeStep;
         }
         if (d.sides[0].collider == nullptr || d.sides[1].collider == nullptr)
             continue;
@@ -164,6 +190,11 @@ void PhysicsWorld::ReportContacts() {
         d.impulse = e.impulse;
         m.deliveries.push_back(d);
     }
+}
+
+// The collision and trigger messages, to each side's collider and body objects.
+void PhysicsWorld::Deliver() {
+    Impl& m = *impl_;
     for (const Impl::Delivery& d : m.deliveries) {
         for (int k = 0; k < 2; ++k) {
             const Impl::Side& self = d.sides[k];

@@ -15,6 +15,7 @@
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btCollisionShape;
+class btTransform;
 
 namespace engine {
 
@@ -24,6 +25,9 @@ class GameObject;
 class Rigidbody;
 class Collider;
 class Joint;
+namespace bullet {
+struct Pose;
+}
 
 // The world's Bullet simulation: one dynamics world, gravity (0, -9.81, 0), one fixed step per
 // FixedStep. A step: build what changed (bodies, shapes, joints, layers), teleport bodies whose
@@ -110,6 +114,11 @@ private:
 
     void ResolveColliders();
     void BuildBody(Rigidbody& body);
+    void CollectBodyParts(Rigidbody& body, const bullet::Pose& toObject);
+    bullet::Pose CombineBodyParts(Rigidbody& body, btCollisionShape*& shape);
+    void PlaceBody(Rigidbody& body, btCollisionShape* shape, const btTransform& bodyWorld,
+                   bool existed);
+    void RecordBodySync(Rigidbody& body, const bullet::Pose& frame, const bullet::Pose& objectPose);
     void RebuildBodyShape(Rigidbody& body);
     void ConfigureAndAdd(Rigidbody& body);
     void DestroyBulletBody(Rigidbody& body);
@@ -132,6 +141,10 @@ private:
     void PullPoses();
     void RefreshLayers();
     void ReportContacts();
+    void FindNewContacts();
+    void MergeTouching();
+    void ResolveDeliveries();
+    void Deliver();
     void SortBodies();
     Rigidbody* FindOwnerBody(const Collider& collider) const;
 

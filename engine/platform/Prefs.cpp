@@ -23,6 +23,7 @@
 #include "engine/core/FileKind.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PrefsMemory.h"
 #include "engine/platform/Quoted.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ namespace {
 enum StoredType : int { kTypeInt = 1, kTypeFloat = 2, kTypeString = 3 };
 
 constexpr int kSchemaVersion = 1;
+// Spare map nodes kept for new keys, and the key length their strings are made with.
+constexpr std::size_t kSpareNodes = 16;
+constexpr std::size_t kSpareKeyChars = 48;
 constexpr int kBusyTimeoutMs = 2000;
 
 std::string DbMessage(sqlite3* db, int rc) {
@@ -122,7 +126,56 @@ bool MoveAside(const std::filesystem::path& file, const std::function<void()>& c
     return true;
 }
 
+template <class Map>
+void MakeSpareNodes(std::vector<typename Map::node_type>& spares) {
+    spares.reserve(kSpareNodes);
+    Map made;
+    for (std::size_t i = 0; i < kSpareNodes; ++i) {
+        std::string key = std::to_string(i);
+        key.reserve(kSpareKeyChars);
+        made.emplace(std::move(key), typename Map::mapped_type{});
+    }
+    while (!made.empty()) spares.push_back(made.extract(made.begin()));
+}
+
+// Inserts a key that is not in the map, in a spare node when there is one.
+template <class Map, class V>
+void InsertNew(Map& map, std::vector<typename Map::node_type>& spares, std::string_view key,
+               V&& value) {
+    if (spares.empty()) {
+        map.emplace(std::string(key), std::forward<V>(value));
+        return;
+    }
+    typename Map::node_type node = std::move(spares.back());
+    spares.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::forward<V>(value);
+    map.insert(std::move(node));
+}
+
+// Takes an entry out of the map, keeping its node while there is room among the spares.
+template <class Map>
+void RemoveEntry(Map& map, typename Map::iterator it,
+                 std::vector<typename Map::node_type>& spares) {
+    if (spares.size() < kSpareNodes)
+        spares.push_back(map.extract(it));
+    else
+        map.erase(it);
+}
+
 }  // namespace
+
+Prefs::Prefs() {
+    MakeSpareNodes<Cache>(spareCacheNodes_);
+    MakeSpareNodes<Pending>(sparePendingNodes_);
+    ReserveRoom();
+}
+
+// Room for the spare nodes to go in without the tables growing.
+void Prefs::ReserveRoom() {
+    cache_.reserve(cache_.size() + kSpareNodes);
+    pending_.reserve(pending_.size() + kSpareNodes);
+}
 
 std::unique_ptr<Prefs> Prefs::Open(const std::filesystem::path& dataDir, std::string* error,
                                    const char* vfs) {
@@ -239,6 +292,7 @@ Prefs::OpenOutcome Prefs::CheckPlainFiles(std::string* reason) {
 }
 
 Prefs::OpenOutcome Prefs::Connect(std::string* reason) {
+    prefs_memory::Install();
     int rc = sqlite3_open_v2(filePath_.c_str(), &db_,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
                              vfs_.empty() ? nullptr : vfs_.c_str());
@@ -439,6 +493,7 @@ Prefs::OpenOutcome Prefs::LoadRows(std::string* reason) {
         LogWarning("prefs database " + Quoted(filePath_) + ": ignored " + std::to_string(skipped) +
                    " entries with a malformed value");
     }
+    ReserveRoom();
     return OpenOutcome::Ok;
 }
 
@@ -522,13 +577,13 @@ bool Prefs::Store(std::string_view key, Value value) {
         if (auto p = pending_.find(key); p != pending_.end()) {
             p->second = value;
         } else {
-            pending_.emplace(std::string(key), value);
+            InsertNew(pending_, sparePendingNodes_, key, value);
         }
     }
     if (it != cache_.end()) {
         it->second = std::move(value);
     } else {
-        cache_.emplace(std::string(key), std::move(value));
+        InsertNew(cache_, spareCacheNodes_, key, std::move(value));
     }
     return true;
 }
@@ -542,10 +597,10 @@ bool Prefs::DeleteKey(std::string_view key) {
         if (auto p = pending_.find(key); p != pending_.end()) {
             p->second.reset();
         } else {
-            pending_.emplace(std::string(key), std::nullopt);
+            InsertNew(pending_, sparePendingNodes_, key, std::nullopt);
         }
     }
-    cache_.erase(it);
+    RemoveEntry(cache_, it, spareCacheNodes_);
     return true;
 }
 
@@ -560,12 +615,16 @@ bool Prefs::DeleteAll() {
     return true;
 }
 
-bool Prefs::Step(sqlite3_stmt* statement, std::string* failure, const std::string& what) {
+bool Prefs::Step(sqlite3_stmt* statement, std::string* failure, const char* what,
+                 const std::string* key) {
     int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (rc != SQLITE_DONE) {
-        *failure = what + ": " + DbMessage(db_, rc);
+        *failure = what;
+        if (key != nullptr)
+            failure->append(" '").append(*key).append("'");
+        *failure += ": " + DbMessage(db_, rc);
         return false;
     }
     return true;
@@ -583,7 +642,7 @@ bool Prefs::WritePending(std::string* failure) {
     for (const auto& [key, value] : pending_) {
         if (!value) {
             sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-            if (!Step(delete_, failure, "cannot delete key '" + key + "'")) {
+            if (!Step(delete_, failure, "cannot delete key", &key)) {
                 return false;
             }
             continue;
@@ -605,7 +664,7 @@ bool Prefs::WritePending(std::string* failure) {
             sqlite3_bind_int(s, 2, kTypeString);
             sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
         }
-        if (!Step(s, failure, "cannot write key '" + key + "'")) {
+        if (!Step(s, failure, "cannot write key", &key)) {
             return false;
         }
     }
@@ -636,7 +695,7 @@ bool Prefs::Commit() {
         LogWarning("prefs: writing to " + Quoted(filePath_) + " works again; changes saved");
     }
     lastFailure_.clear();
-    pending_.clear();
+    while (!pending_.empty()) RemoveEntry(pending_, pending_.begin(), sparePendingNodes_);
     deleteAllPending_ = false;
     if (commitObserver_)
         commitObserver_(*this, CommitStage::Committed);

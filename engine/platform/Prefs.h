@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -100,10 +101,11 @@ private:
         }
     };
     using Cache = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using Pending = std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>>;
 
     enum class OpenOutcome { Ok, Damaged, Failed };
 
-    Prefs() = default;
+    Prefs();
     OpenOutcome OpenFile(const std::filesystem::path& file, std::string* reason);
     OpenOutcome Fail(int rc, const std::string& what, std::string* reason);
     OpenOutcome CheckPlainFiles(std::string* reason);
@@ -119,7 +121,10 @@ private:
     const Value* Find(std::string_view key) const;
     bool Store(std::string_view key, Value value);
     bool WritePending(std::string* failure);
-    bool Step(sqlite3_stmt* statement, std::string* failure, const std::string& what);
+    // what (and key, when given) name the failure; the message is only built on one.
+    bool Step(sqlite3_stmt* statement, std::string* failure, const char* what,
+              const std::string* key = nullptr);
+    void ReserveRoom();
 
     std::filesystem::path filePath_;
     std::string vfs_;
@@ -131,7 +136,12 @@ private:
     sqlite3_stmt* commit_ = nullptr;
     Cache cache_;
     // Changes not yet committed: a value to write, or nullopt for a deletion.
-    std::unordered_map<std::string, std::optional<Value>, KeyHash, std::equal_to<>> pending_;
+    Pending pending_;
+    // Nodes of deleted keys and committed changes, kept for the next new key, so that a key
+    // written and deleted again and again (a battle's verdict, cleared at the next start)
+    // allocates nothing; a few are made when the store opens.
+    std::vector<Cache::node_type> spareCacheNodes_;
+    std::vector<Pending::node_type> sparePendingNodes_;
     bool deleteAllPending_ = false;
     bool commitFailing_ = false;
     std::string lastFailure_;

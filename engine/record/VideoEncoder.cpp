@@ -76,6 +76,18 @@ struct VideoEncoder::Impl {
         }
     }
 
+    // A step of opening that failed: what could not be done and libav's code (0 when it gave
+    // none); `what` is null when the step succeeded.
+    struct Failure {
+        const char* what = nullptr;
+        int rc = 0;
+    };
+    // The steps of Open, in order; the muxer must exist first.
+    Failure OpenVideo(glm::ivec2 size, int fps);
+    Failure OpenAudio(int sampleRate);
+    Failure OpenPicture(glm::ivec2 size);
+    Failure OpenFile(const std::string& name);
+
     bool EncodeAudioFrame(const float* interleaved, int frames, std::string& error) {
         if (av_frame_make_writable(sound) < 0) {
             error = "cannot encode the sound";
@@ -112,76 +124,95 @@ std::unique_ptr<VideoEncoder> VideoEncoder::Open(const std::filesystem::path& fi
     int rc = avformat_alloc_output_context2(&m.format, nullptr, "mp4", name.c_str());
     if (rc < 0 || m.format == nullptr)
         return fail("no MP4 muxer", rc);
+    Impl::Failure f = m.OpenVideo(encoder->size_, fps);
+    if (f.what == nullptr && sampleRate > 0)
+        f = m.OpenAudio(sampleRate);
+    if (f.what == nullptr)
+        f = m.OpenPicture(encoder->size_);
+    if (f.what == nullptr)
+        f = m.OpenFile(name);
+    if (f.what != nullptr)
+        return fail(f.what, f.rc);
+    return encoder;
+}
 
+VideoEncoder::Impl::Failure VideoEncoder::Impl::OpenVideo(glm::ivec2 size, int fps) {
     const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
     if (h264 == nullptr)
         h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (h264 == nullptr)
-        return fail("no H.264 encoder in libavcodec", 0);
-    m.video = avcodec_alloc_context3(h264);
-    m.video->width = encoder->size_.x;
-    m.video->height = encoder->size_.y;
-    m.video->time_base = AVRational{1, fps};
-    m.video->framerate = AVRational{fps, 1};
-    m.video->pix_fmt = AV_PIX_FMT_YUV420P;
-    m.video->gop_size = fps * 2;
-    m.video->color_range = AVCOL_RANGE_MPEG;
-    m.video->colorspace = AVCOL_SPC_SMPTE170M;
-    av_opt_set(m.video->priv_data, "preset", "veryfast", 0);
-    av_opt_set(m.video->priv_data, "crf", "20", 0);
-    if (m.format->oformat->flags & AVFMT_GLOBALHEADER)
-        m.video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    if ((rc = avcodec_open2(m.video, h264, nullptr)) < 0)
-        return fail("cannot open the H.264 encoder", rc);
-    m.videoStream = avformat_new_stream(m.format, nullptr);
-    avcodec_parameters_from_context(m.videoStream->codecpar, m.video);
-    m.videoStream->time_base = m.video->time_base;
-    m.videoStream->avg_frame_rate = m.video->framerate;
+        return {"no H.264 encoder in libavcodec", 0};
+    video = avcodec_alloc_context3(h264);
+    video->width = size.x;
+    video->height = size.y;
+    video->time_base = AVRational{1, fps};
+    video->framerate = AVRational{fps, 1};
+    video->pix_fmt = AV_PIX_FMT_YUV420P;
+    video->gop_size = fps * 2;
+    video->color_range = AVCOL_RANGE_MPEG;
+    video->colorspace = AVCOL_SPC_SMPTE170M;
+    av_opt_set(video->priv_data, "preset", "veryfast", 0);
+    av_opt_set(video->priv_data, "crf", "20", 0);
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        video->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (int rc = avcodec_open2(video, h264, nullptr); rc < 0)
+        return {"cannot open the H.264 encoder", rc};
+    videoStream = avformat_new_stream(format, nullptr);
+    avcodec_parameters_from_context(videoStream->codecpar, video);
+    videoStream->time_base = video->time_base;
+    videoStream->avg_frame_rate = video->framerate;
+    return {};
+}
 
-    if (sampleRate > 0) {
-        const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
-        if (aac == nullptr)
-            return fail("no AAC encoder in libavcodec", 0);
-        m.audio = avcodec_alloc_context3(aac);
-        m.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        m.audio->sample_rate = sampleRate;
-        av_channel_layout_default(&m.audio->ch_layout, 2);
-        m.audio->bit_rate = 160000;
-        m.audio->time_base = AVRational{1, sampleRate};
-        if (m.format->oformat->flags & AVFMT_GLOBALHEADER)
-            m.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if ((rc = avcodec_open2(m.audio, aac, nullptr)) < 0)
-            return fail("cannot open the AAC encoder", rc);
-        m.audioStream = avformat_new_stream(m.format, nullptr);
-        avcodec_parameters_from_context(m.audioStream->codecpar, m.audio);
-        m.audioStream->time_base = m.audio->time_base;
-        m.sound = av_frame_alloc();
-        m.sound->format = AV_SAMPLE_FMT_FLTP;
-        m.sound->nb_samples = m.audio->frame_size;
-        m.sound->sample_rate = sampleRate;
-        av_channel_layout_copy(&m.sound->ch_layout, &m.audio->ch_layout);
-        if ((rc = av_frame_get_buffer(m.sound, 0)) < 0)
-            return fail("out of memory", rc);
-    }
+VideoEncoder::Impl::Failure VideoEncoder::Impl::OpenAudio(int sampleRate) {
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (aac == nullptr)
+        return {"no AAC encoder in libavcodec", 0};
+    audio = avcodec_alloc_context3(aac);
+    audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+    audio->sample_rate = sampleRate;
+    av_channel_layout_default(&audio->ch_layout, 2);
+    audio->bit_rate = 160000;
+    audio->time_base = AVRational{1, sampleRate};
+    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+        audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (int rc = avcodec_open2(audio, aac, nullptr); rc < 0)
+        return {"cannot open the AAC encoder", rc};
+    audioStream = avformat_new_stream(format, nullptr);
+    avcodec_parameters_from_context(audioStream->codecpar, audio);
+    audioStream->time_base = audio->time_base;
+    sound = av_frame_alloc();
+    sound->format = AV_SAMPLE_FMT_FLTP;
+    sound->nb_samples = audio->frame_size;
+    sound->sample_rate = sampleRate;
+    av_channel_layout_copy(&sound->ch_layout, &audio->ch_layout);
+    if (int rc = av_frame_get_buffer(sound, 0); rc < 0)
+        return {"out of memory", rc};
+    return {};
+}
 
-    m.picture = av_frame_alloc();
-    m.picture->format = AV_PIX_FMT_YUV420P;
-    m.picture->width = encoder->size_.x;
-    m.picture->height = encoder->size_.y;
-    if ((rc = av_frame_get_buffer(m.picture, 0)) < 0)
-        return fail("out of memory", rc);
-    m.scale = sws_getContext(encoder->size_.x, encoder->size_.y, AV_PIX_FMT_RGBA, encoder->size_.x,
-                             encoder->size_.y, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                             nullptr);
-    m.packet = av_packet_alloc();
-    if (m.scale == nullptr || m.packet == nullptr)
-        return fail("cannot convert the pictures", 0);
-    if ((rc = avio_open(&m.format->pb, name.c_str(), AVIO_FLAG_WRITE)) < 0)
-        return fail("cannot open the file", rc);
-    if ((rc = avformat_write_header(m.format, nullptr)) < 0)
-        return fail("cannot write the header", rc);
-    m.headerWritten = true;
-    return encoder;
+VideoEncoder::Impl::Failure VideoEncoder::Impl::OpenPicture(glm::ivec2 size) {
+    picture = av_frame_alloc();
+    picture->format = AV_PIX_FMT_YUV420P;
+    picture->width = size.x;
+    picture->height = size.y;
+    if (int rc = av_frame_get_buffer(picture, 0); rc < 0)
+        return {"out of memory", rc};
+    scale = sws_getContext(size.x, size.y, AV_PIX_FMT_RGBA, size.x, size.y, AV_PIX_FMT_YUV420P,
+                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+    packet = av_packet_alloc();
+    if (scale == nullptr || packet == nullptr)
+        return {"cannot convert the pictures", 0};
+    return {};
+}
+
+VideoEncoder::Impl::Failure VideoEncoder::Impl::OpenFile(const std::string& name) {
+    if (int rc = avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE); rc < 0)
+        return {"cannot open the file", rc};
+    if (int rc = avformat_write_header(format, nullptr); rc < 0)
+        return {"cannot write the header", rc};
+    headerWritten = true;
+    return {};
 }
 
 VideoEncoder::~VideoEncoder() {

@@ -415,6 +415,22 @@ bool GlDevice::Init(std::string& error) {
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &casterVbo_);
+    InitMeshBuffers();
+    if (!InitShadowMap(error))
+        return false;
+
+    textures_ = std::make_unique<GlTextureCache>();
+    batch_ = std::make_unique<GlSpriteBatch>();
+    if (!batch_->ok()) {
+        error = "sprite shader failed";
+        return false;
+    }
+    atlases_ = std::make_unique<GlGlyphAtlasSet>();
+    ui_ = std::make_unique<GlUiPainter>(*batch_, *textures_, *atlases_);
+    return true;
+}
+
+void GlDevice::InitMeshBuffers() {
     // Indexed by primitive + detail level * kPrimitiveCount.
     for (int index = 0; index < MeshData::kPrimitiveCount * MeshData::kDetailLevels; ++index) {
         const MeshData& data =
@@ -444,7 +460,9 @@ bool GlDevice::Init(std::string& error) {
         glBindVertexArray(0);
         meshes_.push_back(b);
     }
+}
 
+bool GlDevice::InitShadowMap(std::string& error) {
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
@@ -463,20 +481,9 @@ bool GlDevice::Init(std::string& error) {
     glReadBuffer(GL_NONE);
     bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (!complete) {
+    if (!complete)
         error = "the shadow map framebuffer is incomplete";
-        return false;
-    }
-
-    textures_ = std::make_unique<GlTextureCache>();
-    batch_ = std::make_unique<GlSpriteBatch>();
-    if (!batch_->ok()) {
-        error = "sprite shader failed";
-        return false;
-    }
-    atlases_ = std::make_unique<GlGlyphAtlasSet>();
-    ui_ = std::make_unique<GlUiPainter>(*batch_, *textures_, *atlases_);
-    return true;
+    return complete;
 }
 
 void GlDevice::DrawFrame(Renderer& renderer) {
@@ -613,62 +620,98 @@ void GlDevice::DrawSky(Renderer& renderer, const Camera& camera) {
     glDepthMask(GL_TRUE);
 }
 
+// What every lit case reads the same in one camera's pass.
+struct GlDevice::MeshFrame {
+    glm::mat4 viewProj;
+    glm::mat4 lightViewProj;
+    glm::vec3 lightDir;
+    glm::vec3 lightColor;
+    float shadowStrength;
+    glm::vec3 skyTop;
+    glm::vec3 skyHorizon;
+    glm::vec3 skyBottom;
+    float ambient;
+};
+
 void GlDevice::DrawMeshes(Renderer& renderer, const Camera& camera, bool shadowed) {
-    World& world = renderer.world();
     const std::vector<MeshBatch>& batches = drawList_.batches();
     if (batches.empty())
         return;
     UploadStream(instanceVbo_, drawList_.instances());
-    glm::mat4 viewProj = camera.ViewProjectionMatrix();
-    Light* light = renderer.ActiveLight();
-    glm::vec3 lightDir(0.0f, -1.0f, 0.0f), lightColor(0.0f);
-    float strength = 0.0f;
-    if (light != nullptr) {
-        lightDir = glm::normalize(light->transform().forward());
-        lightColor = Rgb(light->color) * light->intensity;
-        strength = light->shadowStrength;
-    }
-    SkyMaterial* sky = renderer.ActiveSky();
-    Color bg = camera.backgroundColor;
+    const MeshFrame frame = FrameOf(renderer, camera, shadowed);
     batchDraws_.clear();
     if (batchDraws_.capacity() < batches.capacity())
         batchDraws_.reserve(batches.capacity());
-    const std::filesystem::path& content = world.assets().contentDir();
+    const std::filesystem::path& content = renderer.world().assets().contentDir();
     // Each batch's case and texture, and the frame's uniforms into every case drawn (a name a
     // case does not use is at -1, which GL ignores).
-    const GLuint white = textures_->white().id;
     std::uint32_t frameSet = 0;
     for (const MeshBatch& batch : batches) {
-        const Material* mat = batch.material;
-        const GLuint tex =
-            mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id : white;
-        int variant = tex != white ? kTextured : 0;
-        if (mat && mat->unlit)
-            variant |= kUnlit;
-        else
-            variant |= (shadowed && batch.receiveShadows ? kShadows : 0) |
-                       (batch.mesh == PrimitiveMesh::Plane ? kFlat : 0);
-        batchDraws_.push_back({static_cast<int>(tex), variant});
-        if ((frameSet & (1u << variant)) != 0 || LitProgram(variant) == 0)
+        const BatchDraw draw = BatchDrawOf(batch, content, shadowed);
+        batchDraws_.push_back(draw);
+        if ((frameSet & (1u << draw.variant)) != 0 || LitProgram(draw.variant) == 0)
             continue;
-        frameSet |= 1u << variant;
-        const LitUniforms& u = litUniforms_[variant];
-        glUseProgram(litPrograms_[variant]);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(
-            u.lightViewProj, 1, GL_FALSE,
-            glm::value_ptr(shadowed ? drawList_.lightViewProjection() : glm::mat4(1.0f)));
-        glUniform1i(u.tex, 0);
-        glUniform1i(u.shadow, 1);
-        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
-        glUniform3fv(u.lightDir, 1, glm::value_ptr(lightDir));
-        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-        glUniform3fv(u.skyTop, 1, glm::value_ptr(sky ? Rgb(sky->topColor) : Rgb(bg)));
-        glUniform3fv(u.skyHorizon, 1, glm::value_ptr(sky ? Rgb(sky->horizonColor) : Rgb(bg)));
-        glUniform3fv(u.skyBottom, 1, glm::value_ptr(sky ? Rgb(sky->bottomColor) : Rgb(bg)));
-        glUniform1f(u.ambient, sky ? sky->ambientIntensity : 0.5f);
-        glUniform1f(u.shadowStrength, strength);
+        frameSet |= 1u << draw.variant;
+        SetFrameUniforms(draw.variant, frame);
     }
+    DrawBatches(batches);
+}
+
+GlDevice::MeshFrame GlDevice::FrameOf(Renderer& renderer, const Camera& camera,
+                                      bool shadowed) const {
+    MeshFrame f;
+    f.viewProj = camera.ViewProjectionMatrix();
+    f.lightViewProj = shadowed ? drawList_.lightViewProjection() : glm::mat4(1.0f);
+    f.lightDir = glm::vec3(0.0f, -1.0f, 0.0f);
+    f.lightColor = glm::vec3(0.0f);
+    f.shadowStrength = 0.0f;
+    if (Light* light = renderer.ActiveLight()) {
+        f.lightDir = glm::normalize(light->transform().forward());
+        f.lightColor = Rgb(light->color) * light->intensity;
+        f.shadowStrength = light->shadowStrength;
+    }
+    const SkyMaterial* sky = renderer.ActiveSky();
+    const Color bg = camera.backgroundColor;
+    f.skyTop = sky ? Rgb(sky->topColor) : Rgb(bg);
+    f.skyHorizon = sky ? Rgb(sky->horizonColor) : Rgb(bg);
+    f.skyBottom = sky ? Rgb(sky->bottomColor) : Rgb(bg);
+    f.ambient = sky ? sky->ambientIntensity : 0.5f;
+    return f;
+}
+
+GlDevice::BatchDraw GlDevice::BatchDrawOf(const MeshBatch& batch,
+                                          const std::filesystem::path& content, bool shadowed) {
+    const GLuint white = textures_->white().id;
+    const Material* mat = batch.material;
+    const GLuint tex =
+        mat && !mat->texture.empty() ? textures_->Get(content, mat->texture, true).id : white;
+    int variant = tex != white ? kTextured : 0;
+    if (mat && mat->unlit)
+        variant |= kUnlit;
+    else
+        variant |= (shadowed && batch.receiveShadows ? kShadows : 0) |
+                   (batch.mesh == PrimitiveMesh::Plane ? kFlat : 0);
+    return {static_cast<int>(tex), variant};
+}
+
+void GlDevice::SetFrameUniforms(int variant, const MeshFrame& f) {
+    const LitUniforms& u = litUniforms_[variant];
+    glUseProgram(litPrograms_[variant]);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(f.lightViewProj));
+    glUniform1i(u.tex, 0);
+    glUniform1i(u.shadow, 1);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+    glUniform3fv(u.lightDir, 1, glm::value_ptr(f.lightDir));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(f.lightColor));
+    glUniform3fv(u.skyTop, 1, glm::value_ptr(f.skyTop));
+    glUniform3fv(u.skyHorizon, 1, glm::value_ptr(f.skyHorizon));
+    glUniform3fv(u.skyBottom, 1, glm::value_ptr(f.skyBottom));
+    glUniform1f(u.ambient, f.ambient);
+    glUniform1f(u.shadowStrength, f.shadowStrength);
+}
+
+void GlDevice::DrawBatches(const std::vector<MeshBatch>& batches) {
     int current = -1;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

@@ -75,6 +75,9 @@ public:
 private:
     GlDevice();
     bool Init(std::string& error);
+    // Each primitive at each detail level into buffers, with its lit and shadow layouts.
+    void InitMeshBuffers();
+    bool InitShadowMap(std::string& error);
     // One transparent renderer to sort and draw: exactly one of the three is set.
     struct TransparentItem {
         int order;
@@ -127,6 +130,13 @@ private:
         int texture;
         int variant;
     };
+    struct MeshFrame;
+    MeshFrame FrameOf(Renderer& renderer, const Camera& camera, bool shadowed) const;
+    // The batch's texture and the lit case that draws it.
+    BatchDraw BatchDrawOf(const MeshBatch& batch, const std::filesystem::path& content,
+                          bool shadowed);
+    void SetFrameUniforms(int variant, const MeshFrame& frame);
+    void DrawBatches(const std::vector<MeshBatch>& batches);
     std::vector<MeshBuffers> meshes_;
     MeshDrawList drawList_;
     std::uint32_t instanceVbo_ = 0, casterVbo_ = 0;

@@ -77,6 +77,13 @@ std::uint32_t GlUiPainter::SpriteTexture(World& world, Sprite* sprite, glm::vec2
     return t.id;
 }
 
+// Where an image lands on screen and which part of its texture it shows.
+struct GlUiPainter::ImageQuad {
+    glm::vec2 mn, mx;
+    glm::vec2 uvMin, uvMax;
+    glm::vec4 color;
+};
+
 void GlUiPainter::DrawImage(World& world, Image& image) {
     ScreenRect rect = RectTransform::ScreenRectOf(image.gameObject());
     glm::vec2 size = rect.size();
@@ -85,11 +92,12 @@ void GlUiPainter::DrawImage(World& world, Image& image) {
     Color c = image.EffectiveColor();
     if (c.a <= 0.0f)
         return;
-    glm::vec4 color = c.ToVec4();
+    ImageQuad q;
+    q.color = c.ToVec4();
     Sprite* sprite = image.sprite.Get();
-    glm::vec2 uvMin, uvMax;
-    batch_.SetTexture(SpriteTexture(world, sprite, uvMin, uvMax));
-    glm::vec2 mn = rect.min, mx = rect.max;
+    batch_.SetTexture(SpriteTexture(world, sprite, q.uvMin, q.uvMax));
+    q.mn = rect.min;
+    q.mx = rect.max;
 
     if (image.preserveAspect && sprite != nullptr && sprite->size.x > 0 && sprite->size.y > 0 &&
         image.imageType != ImageType::Sliced) {
@@ -97,71 +105,85 @@ void GlUiPainter::DrawImage(World& world, Image& image) {
         glm::vec2 fit = size.x / size.y > aspect ? glm::vec2(size.y * aspect, size.y)
                                                  : glm::vec2(size.x, size.x / aspect);
         glm::vec2 centre = rect.center();
-        mn = centre - fit * 0.5f;
-        mx = centre + fit * 0.5f;
+        q.mn = centre - fit * 0.5f;
+        q.mx = centre + fit * 0.5f;
         size = fit;
     }
 
     if (image.imageType == ImageType::Sliced && sprite != nullptr && sprite->HasBorder()) {
-        RectTransform* rt = image.rectTransform();
-        glm::vec2 pixelScale = rt ? rt->PixelScale() : glm::vec2(1.0f);
-        float ppu = sprite->pixelsPerUnit > 0 ? sprite->pixelsPerUnit : 100.0f;
-        glm::vec4 b = sprite->border * (100.0f / ppu);
-        b *= glm::vec4(pixelScale.x, pixelScale.y, pixelScale.x, pixelScale.y);
-        float sx = std::min(1.0f, size.x / std::max(1e-6f, b.x + b.z));
-        float sy = std::min(1.0f, size.y / std::max(1e-6f, b.y + b.w));
-        glm::vec2 spriteSize = sprite->size.x > 0 ? sprite->size : glm::vec2(1.0f);
-        glm::vec2 uvSpan = uvMax - uvMin;
-        glm::vec4 ub = sprite->border / glm::vec4(spriteSize, spriteSize);
-        float xs[4] = {mn.x, mn.x + b.x * sx, mx.x - b.z * sx, mx.x};
-        float ys[4] = {mn.y, mn.y + b.y * sy, mx.y - b.w * sy, mx.y};
-        float us[4] = {uvMin.x, uvMin.x + ub.x * uvSpan.x, uvMax.x - ub.z * uvSpan.x, uvMax.x};
-        float vs[4] = {uvMin.y, uvMin.y + ub.y * uvSpan.y, uvMax.y - ub.w * uvSpan.y, uvMax.y};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i)
-                batch_.Rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
-                            {us[i + 1], vs[j + 1]}, color);
+        DrawSliced(image, *sprite, size, q);
         return;
     }
-
     if (image.imageType == ImageType::Filled) {
         float amount = Clamp01(image.fillAmount);
         if (amount <= 0.0f)
             return;
-        if (image.fillMethod == FillMethod::Horizontal ||
-            image.fillMethod == FillMethod::Vertical) {
-            int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
-            bool fromMax = image.fillOrigin == 1;
-            glm::vec2 a = mn, b = mx, ua = uvMin, ub = uvMax;
-            if (fromMax) {
-                a[axis] = mx[axis] - (mx[axis] - mn[axis]) * amount;
-                ua[axis] = uvMax[axis] - (uvMax[axis] - uvMin[axis]) * amount;
-            } else {
-                b[axis] = mn[axis] + (mx[axis] - mn[axis]) * amount;
-                ub[axis] = uvMin[axis] + (uvMax[axis] - uvMin[axis]) * amount;
-            }
-            batch_.Rect(a, b, ua, ub, color);
-            return;
-        }
-        // Radial: a fan from the centre, starting at the origin side, clockwise or not.
-        glm::vec2 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
-        const float startAngles[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
-        float start = startAngles[std::clamp(image.fillOrigin, 0, 3)];
-        float sweep = 2.0f * kPi * amount * (image.fillClockwise ? -1.0f : 1.0f);
-        int steps = std::max(4, static_cast<int>(std::ceil(96.0f * amount)));
-        auto uvOf = [&](glm::vec2 p) { return uvMin + (p - mn) / (mx - mn) * (uvMax - uvMin); };
-        BatchVertex vc{{centre, 0.0f}, uvOf(centre), color};
-        glm::vec2 prev = BoxPoint(centre, half, start);
-        for (int i = 1; i <= steps; ++i) {
-            glm::vec2 next = BoxPoint(centre, half, start + sweep * static_cast<float>(i) / steps);
-            batch_.Triangle(vc, {{prev, 0.0f}, uvOf(prev), color},
-                            {{next, 0.0f}, uvOf(next), color});
-            prev = next;
-        }
+        if (image.fillMethod == FillMethod::Horizontal || image.fillMethod == FillMethod::Vertical)
+            DrawFilledAlong(image, amount, q);
+        else
+            DrawFilledRadial(image, amount, q);
         return;
     }
+    batch_.Rect(q.mn, q.mx, q.uvMin, q.uvMax, q.color);
+}
 
-    batch_.Rect(mn, mx, uvMin, uvMax, color);
+// Nine pieces: the corners keep their size, the edges and the middle stretch; a rect smaller
+// than the borders shrinks them alike.
+void GlUiPainter::DrawSliced(Image& image, const Sprite& sprite, glm::vec2 size,
+                             const ImageQuad& q) {
+    const glm::vec2 mn = q.mn, mx = q.mx, uvMin = q.uvMin, uvMax = q.uvMax;
+    RectTransform* rt = image.rectTransform();
+    glm::vec2 pixelScale = rt ? rt->PixelScale() : glm::vec2(1.0f);
+    float ppu = sprite.pixelsPerUnit > 0 ? sprite.pixelsPerUnit : 100.0f;
+    glm::vec4 b = sprite.border * (100.0f / ppu);
+    b *= glm::vec4(pixelScale.x, pixelScale.y, pixelScale.x, pixelScale.y);
+    float sx = std::min(1.0f, size.x / std::max(1e-6f, b.x + b.z));
+    float sy = std::min(1.0f, size.y / std::max(1e-6f, b.y + b.w));
+    glm::vec2 spriteSize = sprite.size.x > 0 ? sprite.size : glm::vec2(1.0f);
+    glm::vec2 uvSpan = uvMax - uvMin;
+    glm::vec4 ub = sprite.border / glm::vec4(spriteSize, spriteSize);
+    float xs[4] = {mn.x, mn.x + b.x * sx, mx.x - b.z * sx, mx.x};
+    float ys[4] = {mn.y, mn.y + b.y * sy, mx.y - b.w * sy, mx.y};
+    float us[4] = {uvMin.x, uvMin.x + ub.x * uvSpan.x, uvMax.x - ub.z * uvSpan.x, uvMax.x};
+    float vs[4] = {uvMin.y, uvMin.y + ub.y * uvSpan.y, uvMax.y - ub.w * uvSpan.y, uvMax.y};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            batch_.Rect({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                        {us[i + 1], vs[j + 1]}, q.color);
+}
+
+void GlUiPainter::DrawFilledAlong(const Image& image, float amount, const ImageQuad& q) {
+    const glm::vec2 mn = q.mn, mx = q.mx, uvMin = q.uvMin, uvMax = q.uvMax;
+    int axis = image.fillMethod == FillMethod::Horizontal ? 0 : 1;
+    bool fromMax = image.fillOrigin == 1;
+    glm::vec2 a = mn, b = mx, ua = uvMin, ub = uvMax;
+    if (fromMax) {
+        a[axis] = mx[axis] - (mx[axis] - mn[axis]) * amount;
+        ua[axis] = uvMax[axis] - (uvMax[axis] - uvMin[axis]) * amount;
+    } else {
+        b[axis] = mn[axis] + (mx[axis] - mn[axis]) * amount;
+        ub[axis] = uvMin[axis] + (uvMax[axis] - uvMin[axis]) * amount;
+    }
+    batch_.Rect(a, b, ua, ub, q.color);
+}
+
+// A fan from the centre, starting at the origin side, clockwise or not.
+void GlUiPainter::DrawFilledRadial(const Image& image, float amount, const ImageQuad& q) {
+    const glm::vec2 mn = q.mn, mx = q.mx, uvMin = q.uvMin, uvMax = q.uvMax;
+    const glm::vec4 color = q.color;
+    glm::vec2 centre = (mn + mx) * 0.5f, half = (mx - mn) * 0.5f;
+    const float startAngles[4] = {-0.5f * kPi, 0.0f, 0.5f * kPi, kPi};
+    float start = startAngles[std::clamp(image.fillOrigin, 0, 3)];
+    float sweep = 2.0f * kPi * amount * (image.fillClockwise ? -1.0f : 1.0f);
+    int steps = std::max(4, static_cast<int>(std::ceil(96.0f * amount)));
+    auto uvOf = [&](glm::vec2 p) { return uvMin + (p - mn) / (mx - mn) * (uvMax - uvMin); };
+    BatchVertex vc{{centre, 0.0f}, uvOf(centre), color};
+    glm::vec2 prev = BoxPoint(centre, half, start);
+    for (int i = 1; i <= steps; ++i) {
+        glm::vec2 next = BoxPoint(centre, half, start + sweep * static_cast<float>(i) / steps);
+        batch_.Triangle(vc, {{prev, 0.0f}, uvOf(prev), color}, {{next, 0.0f}, uvOf(next), color});
+        prev = next;
+    }
 }
 
 void GlUiPainter::DrawLabel(World& world, RichTextLabel& label) {

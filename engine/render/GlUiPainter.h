@@ -73,6 +73,12 @@ private:
     const CachedLabel* LabelLayout(World& world, RichTextLabel& label, glm::vec2 rectSize,
                                    float scale);
     void DrawImage(World& world, Image& image);
+    struct ImageQuad;
+    // `size` is the rect's size on screen.
+    void DrawSliced(Image& image, const Sprite& sprite, glm::vec2 size, const ImageQuad& quad);
+    // Horizontal or vertical fill of `amount` (0..1].
+    void DrawFilledAlong(const Image& image, float amount, const ImageQuad& quad);
+    void DrawFilledRadial(const Image& image, float amount, const ImageQuad& quad);
     void DrawLabel(World& world, RichTextLabel& label);
     // The sprite's texture id and its uv rectangle; white without a sprite.
     std::uint32_t SpriteTexture(World& world, Sprite* sprite, glm::vec2& uvMin, glm::vec2& uvMax);

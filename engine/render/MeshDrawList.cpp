@@ -81,9 +81,21 @@ glm::mat4 OrthoLH(glm::vec3 mn, glm::vec3 mx) {
 
 void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Camera& camera,
                          const Light* light, int shadowMapSize) {
+    Prepare(renderers.size());
+    const bool shadows = light != nullptr && light->shadows && light->shadowStrength > 0.0f;
+    Collect(renderers, camera, shadows);
+    SortBatches();
+    FillInstances();
+    casterModels_.clear();
+    casterBatches_.clear();
+    smallSkipped_ = 0;
+    if (shadows)
+        BuildCasters(camera, *light, shadowMapSize);
+}
+
+void MeshDrawList::Prepare(std::size_t count) {
     // Room for every renderer and then some: what is visible or casts changes from frame to
     // frame, and renderers come and go (shots), so the lists should not grow mid-battle.
-    const std::size_t count = renderers.size();
     Reserve(visible_, count);
     Reserve(shadowOnly_, count);
     Reserve(instances_, count);
@@ -97,7 +109,10 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
     batches_.clear();
     batchKey_.clear();
     culled_ = 0;
-    const bool shadows = light != nullptr && light->shadows && light->shadowStrength > 0.0f;
+}
+
+void MeshDrawList::Collect(const std::vector<MeshRenderer*>& renderers, const Camera& camera,
+                           bool shadows) {
     const Frustum view = Frustum::FromViewProjection(camera.ViewProjectionMatrix());
     const glm::vec3 camPos = camera.transform().position();
     const glm::vec3 camForward = camera.transform().forward();
@@ -132,7 +147,9 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
                 shadowOnly_.push_back({r, model, -1, 0.0f, index});
         }
     }
+}
 
+void MeshDrawList::SortBatches() {
     // Batches by key, then each batch's instances near to far (ties in registration order).
     batchRank_.resize(batches_.size());
     cursor_.resize(batches_.size());
@@ -165,6 +182,9 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
         b.first = first;
         first += b.count;
     }
+}
+
+void MeshDrawList::FillInstances() {
     instances_.resize(visible_.size());
     for (std::size_t i = 0; i < visible_.size(); ++i) {
         const Entry& e = visible_[i];
@@ -174,12 +194,6 @@ void MeshDrawList::Build(const std::vector<MeshRenderer*>& renderers, const Came
         for (int c = 0; c < 3; ++c) inst.normal[c] = glm::vec4(normal[c], 0.0f);
         inst.color = e.renderer->EffectiveColor().ToVec4();
     }
-
-    casterModels_.clear();
-    casterBatches_.clear();
-    smallSkipped_ = 0;
-    if (shadows)
-        BuildCasters(camera, *light, shadowMapSize);
 }
 
 void MeshDrawList::BuildCasters(const Camera& camera, const Light& light, int shadowMapSize) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,6 +81,13 @@ private:
         glm::vec2 extent;  // light-space width and height
         int mesh;          // primitive + detail level * kPrimitiveCount; -1 when skipped
     };
+    // Room reserved for `count` renderers, last frame's lists emptied.
+    void Prepare(std::size_t count);
+    // The renderers in the view into batches; those outside it that may cast aside.
+    void Collect(const std::vector<MeshRenderer*>& renderers, const Camera& camera, bool shadows);
+    // Batches into drawing order, each batch's entries near to far, with their ranges.
+    void SortBatches();
+    void FillInstances();
     void BuildCasters(const Camera& camera, const Light& light, int shadowMapSize);
 
     std::vector<Entry> visible_;

@@ -173,6 +173,94 @@ void AppendEnd(std::string& out, const ReplayEnd& end) {
     out += '\n';
 }
 
+namespace {
+
+// The first line: the magic, then the header as JSON.
+bool ParseHeaderLine(std::string_view line, const std::string& where, ReplayHeader& header,
+                     std::string& error) {
+    if (line.substr(0, kMagic.size()) != kMagic) {
+        error = "not a ragmerge replay";
+        return false;
+    }
+    try {
+        if (!ParseHeader(nlohmann::json::parse(line.substr(kMagic.size())), header)) {
+            error = where + "the header has a field out of range";
+            return false;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        error = where + "bad header: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+bool ParseDeltaLine(const std::vector<std::string_view>& w, std::vector<float>& deltas) {
+    int frame = 0;
+    float seconds = 0.0f;
+    if (w.size() != 3 || !Number(w[1], frame) || !Number(w[2], seconds) || frame < 0 ||
+        frame > 100'000'000 || !(seconds >= 0.0f && seconds < 60.0f))
+        return false;
+    if (frame >= static_cast<int>(deltas.size()))
+        deltas.resize(frame + 1, 0.0f);
+    deltas[frame] = seconds;
+    return true;
+}
+
+bool ParseEndLine(std::string_view line, const std::string& where, Replay& replay,
+                  std::string& error) {
+    try {
+        const nlohmann::json j = nlohmann::json::parse(line.substr(4));
+        ReplayEnd end;
+        end.frames = j.at("frames").get<int>();
+        end.summary = j.at("summary").get<std::string>();
+        end.endState = j.at("endState");
+        end.truncated = j.at("truncated").get<bool>();
+        if (end.frames < 0) {
+            error = where + "negative frame count";
+            return false;
+        }
+        replay.end = std::move(end);
+    } catch (const nlohmann::json::exception& e) {
+        error = where + "bad end: " + e.what();
+        return false;
+    }
+    return true;
+}
+
+// A line after the header: an event, a frame time or the end.
+bool ParseBodyLine(std::string_view line, const std::string& where, Replay& replay,
+                   std::string& error) {
+    if (replay.end) {
+        error = where + "text after the end";
+        return false;
+    }
+    const std::vector<std::string_view> w = Words(line);
+    if (w.empty())
+        return true;
+    if (w[0] == "e") {
+        ReplayEvent e;
+        if (!ParseEvent(w, e) || (!replay.events.empty() && e.frame < replay.events.back().frame)) {
+            error = where + "bad event";
+            return false;
+        }
+        replay.events.push_back(e);
+        return true;
+    }
+    if (w[0] == "d") {
+        if (!ParseDeltaLine(w, replay.deltas)) {
+            error = where + "bad frame time";
+            return false;
+        }
+        return true;
+    }
+    if (w[0] == "end")
+        return ParseEndLine(line, where, replay, error);
+    error = where + "unknown line '" + std::string(w[0]) + "'";
+    return false;
+}
+
+}  // namespace
+
 bool ParseReplay(std::string_view text, Replay& replay, std::string& error) {
     replay = Replay{};
     int lineNumber = 0;
@@ -187,71 +275,11 @@ bool ParseReplay(std::string_view text, Replay& replay, std::string& error) {
         pos = next + 1;
         ++lineNumber;
         const std::string where = "line " + std::to_string(lineNumber) + ": ";
-        if (!sawHeader) {
-            if (line.substr(0, kMagic.size()) != kMagic) {
-                error = "not a ragmerge replay";
-                return false;
-            }
-            try {
-                if (!ParseHeader(nlohmann::json::parse(line.substr(kMagic.size())),
-                                 replay.header)) {
-                    error = where + "the header has a field out of range";
-                    return false;
-                }
-            } catch (const nlohmann::json::exception& e) {
-                error = where + "bad header: " + e.what();
-                return false;
-            }
-            sawHeader = true;
-            continue;
-        }
-        if (replay.end) {
-            error = where + "text after the end";
+        const bool ok = sawHeader ? ParseBodyLine(line, where, replay, error)
+                                  : ParseHeaderLine(line, where, replay.header, error);
+        if (!ok)
             return false;
-        }
-        const std::vector<std::string_view> w = Words(line);
-        if (w.empty())
-            continue;
-        if (w[0] == "e") {
-            ReplayEvent e;
-            if (!ParseEvent(w, e) ||
-                (!replay.events.empty() && e.frame < replay.events.back().frame)) {
-                error = where + "bad event";
-                return false;
-            }
-            replay.events.push_back(e);
-        } else if (w[0] == "d") {
-            int frame = 0;
-            float seconds = 0.0f;
-            if (w.size() != 3 || !Number(w[1], frame) || !Number(w[2], seconds) || frame < 0 ||
-                frame > 100'000'000 || !(seconds >= 0.0f && seconds < 60.0f)) {
-                error = where + "bad frame time";
-                return false;
-            }
-            if (frame >= static_cast<int>(replay.deltas.size()))
-                replay.deltas.resize(frame + 1, 0.0f);
-            replay.deltas[frame] = seconds;
-        } else if (w[0] == "end") {
-            try {
-                const nlohmann::json j = nlohmann::json::parse(line.substr(4));
-                ReplayEnd end;
-                end.frames = j.at("frames").get<int>();
-                end.summary = j.at("summary").get<std::string>();
-                end.endState = j.at("endState");
-                end.truncated = j.at("truncated").get<bool>();
-                if (end.frames < 0) {
-                    error = where + "negative frame count";
-                    return false;
-                }
-                replay.end = std::move(end);
-            } catch (const nlohmann::json::exception& e) {
-                error = where + "bad end: " + e.what();
-                return false;
-            }
-        } else {
-            error = where + "unknown line '" + std::string(w[0]) + "'";
-            return false;
-        }
+        sawHeader = true;
     }
     if (!sawHeader) {
         error = "not a ragmerge replay (no header)";

@@ -142,65 +142,20 @@ bool TweenStore::GotoNested(TweenCore& child, float local, const Guard& guard) {
     child.touched = true;
     child.lastLocal = local;
 
-    // Endless loops inside a sequence play once.
-    const int64_t loops = child.loops < 0 ? 1 : child.loops;
-    int64_t targetLoop = loops - 1;
-    float targetPosition = 0.0f;
-    bool done = true;
-    if (child.duration > 0.0f) {
-        const double laps = std::floor(static_cast<double>(time) / child.duration);
-        if (laps >= static_cast<double>(loops)) {
-            targetPosition = child.duration;
-        } else {
-            targetLoop = static_cast<int64_t>(laps);
-            targetPosition =
-                std::clamp(static_cast<float>(time - laps * child.duration), 0.0f, child.duration);
-            done = false;
-        }
-    }
-
+    const NestedTarget target = NestedTargetAt(child, time);
     if (child.kind == TweenKind::Tweener) {
-        child.loopIndex = targetLoop;
-        child.position = targetPosition;
+        child.loopIndex = target.loop;
+        child.position = target.position;
         if (!ApplyTweener(child, guard)) {
             return false;
         }
-    } else {
-        if (child.duration > 0.0f) {
-            while (child.loopIndex < targetLoop) {
-                child.position = child.duration;
-                if (!RenderSequence(child, guard)) {
-                    return false;
-                }
-                ++child.loopIndex;
-                child.position = 0.0f;
-                if (!WrapSequence(child, guard)) {
-                    return false;
-                }
-            }
-            while (child.loopIndex > targetLoop) {
-                child.position = 0.0f;
-                if (!RenderSequence(child, guard)) {
-                    return false;
-                }
-                --child.loopIndex;
-                child.position = child.duration;
-                // Stepping back into a restarted loop finds it at its end.
-                if (child.loopType != LoopType::Yoyo &&
-                    !GotoChildren(child, child.duration, guard)) {
-                    return false;
-                }
-            }
-        }
-        child.position = targetPosition;
-        if (!RenderSequence(child, guard)) {
-            return false;
-        }
+    } else if (!GotoNestedSequence(child, target, guard)) {
+        return false;
     }
     if (!Invoke(child, &TweenCore::onUpdate, guard)) {
         return false;
     }
-    if (!done) {
+    if (!target.done) {
         child.completed = false;
     } else if (!child.completed) {
         child.completed = true;
@@ -209,6 +164,56 @@ bool TweenStore::GotoNested(TweenCore& child, float local, const Guard& guard) {
         }
     }
     return true;
+}
+
+TweenStore::NestedTarget TweenStore::NestedTargetAt(const TweenCore& child, float time) {
+    // Endless loops inside a sequence play once.
+    const int64_t loops = child.loops < 0 ? 1 : child.loops;
+    NestedTarget target{loops - 1, 0.0f, true};
+    if (child.duration > 0.0f) {
+        const double laps = std::floor(static_cast<double>(time) / child.duration);
+        if (laps >= static_cast<double>(loops)) {
+            target.position = child.duration;
+        } else {
+            target.loop = static_cast<int64_t>(laps);
+            target.position =
+                std::clamp(static_cast<float>(time - laps * child.duration), 0.0f, child.duration);
+            target.done = false;
+        }
+    }
+    return target;
+}
+
+bool TweenStore::GotoNestedSequence(TweenCore& child, const NestedTarget& target,
+                                    const Guard& guard) {
+    if (child.duration > 0.0f) {
+        // Through every loop boundary on the way, forwards or back.
+        while (child.loopIndex < target.loop) {
+            child.position = child.duration;
+            if (!RenderSequence(child, guard)) {
+                return false;
+            }
+            ++child.loopIndex;
+            child.position = 0.0f;
+            if (!WrapSequence(child, guard)) {
+                return false;
+            }
+        }
+        while (child.loopIndex > target.loop) {
+            child.position = 0.0f;
+            if (!RenderSequence(child, guard)) {
+                return false;
+            }
+            --child.loopIndex;
+            child.position = child.duration;
+            // Stepping back into a restarted loop finds it at its end.
+            if (child.loopType != LoopType::Yoyo && !GotoChildren(child, child.duration, guard)) {
+                return false;
+            }
+        }
+    }
+    child.position = target.position;
+    return RenderSequence(child, guard);
 }
 
 bool TweenStore::WrapSequence(TweenCore& sequence, const Guard& guard) {

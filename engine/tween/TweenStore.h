@@ -64,6 +64,15 @@ private:
     bool RenderSequence(TweenCore& sequence, const Guard& guard);
     bool GotoChildren(TweenCore& sequence, float time, const Guard& guard);
     bool GotoNested(TweenCore& child, float local, const Guard& guard);
+    // Where a nested child stands at `time` of its own (after its delay): its loop, the
+    // position in it, and whether it has played to its end.
+    struct NestedTarget {
+        std::int64_t loop;
+        float position;
+        bool done;
+    };
+    static NestedTarget NestedTargetAt(const TweenCore& child, float time);
+    bool GotoNestedSequence(TweenCore& child, const NestedTarget& target, const Guard& guard);
     bool WrapSequence(TweenCore& sequence, const Guard& guard);
     bool Rewind(TweenCore& sequence, const Guard& guard);
     bool RewindChild(TweenCore& child, const Guard& guard);

@@ -101,6 +101,7 @@ void BattleMaster::StartBattle() {
         if (area == nullptr)
             continue;
         area->OnBattleStart();
+        fellOffScratch_.reserve(area->characters.size());
         // A copy: handing out targets must not be disturbed by the list changing.
         const std::vector<engine::Ref<Character>> fighters = area->characters;
         for (const auto& fighter : fighters)
@@ -179,15 +180,23 @@ void BattleMaster::FellOff() {
         const BattlefieldArea* area = ref.Get();
         if (area == nullptr)
             continue;
-        // A copy: a death may end the battle and change what the lists hold.
-        const std::vector<engine::Ref<Character>> fighters = area->characters;
+        // A copy: a death may end the battle and change what the lists hold. Taken out of the
+        // member while in use, so a call from inside a death still has a list of its own.
+        std::vector<engine::Ref<Character>> fighters = std::move(fellOffScratch_);
+        fighters.assign(area->characters.begin(), area->characters.end());
+        bool running = true;
         for (const auto& fighter : fighters) {
-            if (!BattleRunning())
-                return;
+            running = BattleRunning();
+            if (!running)
+                break;
             ::Health* health = fighter ? HealthOf(*fighter) : nullptr;
             if (health != nullptr && health->IsAlive() && OffTheField(*fighter, *area))
                 health->Kill();
         }
+        fighters.clear();
+        fellOffScratch_ = std::move(fighters);
+        if (!running)
+            return;
     }
 }
 

@@ -69,6 +69,8 @@ private:
     engine::ScopedConnections areaEvents_;
     // Reused across calls: fighters ask for new targets every few frames.
     std::vector<Character*> candidates_;
+    // FellOff's copy of a battlefield's list, kept so a frame's check allocates nothing.
+    std::vector<engine::Ref<Character>> fellOffScratch_;
     bool battleStarted_ = false;
     bool endedByTime_ = false;
     float startTime_ = 0.0f;

@@ -9,6 +9,7 @@
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
 #include "game/flow/BattleMaster.h"
+#include "game/flow/ILevelPanel.h"
 #include "game/flow/PartyManager.h"
 #include "game/flow/WonLevel.h"
 #include "game/phases/camera/CameraBrain.h"
@@ -33,21 +34,26 @@ void LevelMaster::Awake() {
     mover = GetComponent<::BattleMover>();
     if (mover)
         mover->area = PlayerBattlefield();
-    HandOverBattlefield();
+    HandOver();
     if (battleMaster)
         battleFinished_ =
             battleMaster->OnBattleFinished.Connect(this, &LevelMaster::OnBattleFinished);
 }
 
-// A level placed later hands it over before its load event; the level placed while the scene
-// awakes may come before the party, and hands it over again on its first frame.
-void LevelMaster::HandOverBattlefield() {
+// The party gets the player battlefield, the phase panels this level. A level placed later
+// hands them over before its load event; the level placed while the scene awakes may come
+// before the party and the panels, and hands them over again on its first frame.
+void LevelMaster::HandOver() {
     if (PartyManager* party = PartyManager::Default())
         party->SetPlayerBattlefield(PlayerBattlefield(), mover.Get());
+    if (UIManager* ui = UIManager::Default())
+        for (UIState state : {UIState::Start, UIState::Process, UIState::Win, UIState::Fail})
+            if (auto* panel = dynamic_cast<ILevelPanel*>(ui->PanelOf(state)))
+                panel->SetLevel(this);
 }
 
 void LevelMaster::Start() {
-    HandOverBattlefield();
+    HandOver();
 }
 
 BattlefieldArea* LevelMaster::PlayerBattlefield() const {

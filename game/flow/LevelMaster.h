@@ -38,7 +38,7 @@ public:
     void InitBattle();
 
 private:
-    void HandOverBattlefield();
+    void HandOver();
     void OnBattleFinished(int idArea);
     bool CheckStart();
 

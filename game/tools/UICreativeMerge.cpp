@@ -16,7 +16,6 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/PoolManager.h"
-#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/ui/UIStartPanel.h"
 
@@ -74,7 +73,8 @@ void UICreativeMerge::OnLevelLoaded() {
 }
 
 void UICreativeMerge::RefreshLevel() {
-    LevelMaster* master = CurrentLevelMaster();
+    // The start panel holds the placed level its level master handed it.
+    LevelMaster* master = panel ? panel->Level() : nullptr;
     area = master ? master->PlayerBattlefield() : nullptr;
     mover = master ? master->BattleMover() : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
+#include "game/flow/LevelMaster.h"
 #include "game/flow/WonLevel.h"
 #include "game/ui/CurrentBattle.h"
 #include "game/ui/MoneyAnimation.h"
@@ -46,9 +47,13 @@ void UIEndBattlePanel::OnDisable() {
     moneyAnimSequence = {};
 }
 
+void UIEndBattlePanel::SetLevel(LevelMaster* level) {
+    level_ = level;
+}
+
 void UIEndBattlePanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
-    battleMaster = CurrentBattleMaster();
+    battleMaster = level_ ? level_->BattleMaster() : nullptr;
     GetDeadCharaters();
     rewardShown_ = 0;
     for (const engine::Ref<Character>& character : characters)

@@ -5,6 +5,7 @@
 #include "engine/core/Coroutine.h"
 #include "engine/core/Ref.h"
 #include "game/effects/EffectDynamic.h"
+#include "game/flow/ILevelPanel.h"
 #include "game/phases/main/Panel.h"
 
 class BattleMaster;
@@ -16,7 +17,7 @@ class UIButton;
 // stream of coins that credit the balance one by one as they reach the counter; the rest of
 // its value is credited at once. The next button credits whatever is still owed, so every
 // unit of the reward is credited exactly once whenever it is pressed.
-class UIEndBattlePanel final : public Orlath::UI::Main::Panel {
+class UIEndBattlePanel final : public Orlath::UI::Main::Panel, public ILevelPanel {
     RAGMERGE_TYPE(UIEndBattlePanel)
 public:
     engine::Ref<BattleMaster> battleMaster;
@@ -35,6 +36,8 @@ public:
     void Start() override;
     void OnDisable() override;
     void ShowPanel(bool animate) override;
+    // The placed level, handed over by its level master.
+    void SetLevel(LevelMaster* level) override;
 
     void GetDeadCharaters();
     void OnMoneyAnimationEnd();
@@ -46,6 +49,7 @@ public:
     int RewardShown() const { return rewardShown_; }
 
 private:
+    engine::Ref<LevelMaster> level_;
     engine::Coroutine MoneyAnimSequence();
 
     engine::CoroutineHandle moneyAnimSequence;

@@ -11,6 +11,7 @@
 #include "game/core/MoneyService.h"
 #include "game/core/PoolManager.h"
 #include "game/flow/BattleMaster.h"
+#include "game/flow/LevelMaster.h"
 #include "game/ui/CoinText.h"
 #include "game/ui/CurrentBattle.h"
 
@@ -25,12 +26,16 @@ int UIProcessPanel::HitReward(float share, int value, float percent) {
     return engine::RoundToInt(share * static_cast<float>(value) * percent);
 }
 
+void UIProcessPanel::SetLevel(LevelMaster* level) {
+    level_ = level;
+}
+
 void UIProcessPanel::ShowPanel(bool animate) {
     Panel::ShowPanel(animate);
     earnedThisBattle_ = 0;
     // Battlefields of levels already replaced are gone, and so are their subscriptions.
     areaEvents_.DropEnded();
-    master = CurrentBattleMaster();
+    master = level_ ? level_->BattleMaster() : nullptr;
     if (!master)
         return;
     // Every show follows a new level instance, so no battlefield is subscribed twice.

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "game/combat/DamageStruct.h"
 #include "game/effects/EffectInfoDynamic.h"
+#include "game/flow/ILevelPanel.h"
 #include "game/phases/main/Panel.h"
 
 class BattleMaster;
@@ -14,7 +15,7 @@ class Character;
 
 // The battle's panel: pays a share of an enemy fighter's value for every hit on it and shows
 // the amount floating over its head.
-class UIProcessPanel final : public Orlath::UI::Main::Panel {
+class UIProcessPanel final : public Orlath::UI::Main::Panel, public ILevelPanel {
     RAGMERGE_TYPE(UIProcessPanel)
 public:
     engine::Ref<BattleMaster> master;
@@ -23,6 +24,8 @@ public:
     void Fields(engine::FieldVisitor& v) override;
     void OnDestroy() override;
     void ShowPanel(bool animate) override;
+    // The placed level, handed over by its level master.
+    void SetLevel(LevelMaster* level) override;
 
     void OnHurt(Character* character, DamageStruct ds);
     void SpawnEffect(Character* character, int money);
@@ -35,6 +38,7 @@ public:
     int EarnedThisBattle() const { return earnedThisBattle_; }
 
 private:
+    engine::Ref<LevelMaster> level_;
     engine::ScopedConnections areaEvents_;
     int earnedThisBattle_ = 0;
 };

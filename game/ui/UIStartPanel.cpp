@@ -17,12 +17,12 @@
 #include "game/core/GameData.h"
 #include "game/core/LevelManager.h"
 #include "game/core/MoneyService.h"
-#include "game/flow/CurrentLevel.h"
 #include "game/flow/LevelMaster.h"
 #include "game/flow/PartyManager.h"
 #include "game/phases/main/UIManager.h"
-#include "game/ui/UIButtonAnimation.h"
 #include "game/settings/VibrationSetting.h"
+#include "game/ui/RecastDistance.h"
+#include "game/ui/UIButtonAnimation.h"
 
 RAGMERGE_REGISTER_COMPONENT(UIStartPanel)
 
@@ -80,8 +80,13 @@ void UIStartPanel::OnDestroy() {
     Panel::OnDestroy();
 }
 
+void UIStartPanel::SetLevel(LevelMaster* level) {
+    level_ = level;
+    RefreshLevel();
+}
+
 void UIStartPanel::RefreshLevel() {
-    LevelMaster* master = CurrentLevelMaster();
+    LevelMaster* master = level_.Get();
     area = master ? master->PlayerBattlefield() : nullptr;
     mover = master ? master->BattleMover() : nullptr;
     if (bossBadge)
@@ -163,11 +168,8 @@ void UIStartPanel::LateUpdate() {
 bool UIStartPanel::Raycast(engine::RaycastHit& hit) {
     InputController* input = InputController::Default();
     const glm::vec2 position = input ? input->Position() : glm::vec2(0.0f);
-    const glm::vec2 screen = glm::vec2(world().screenSize());
-    const glm::vec3 d((position.x - lastPositionInput.x) / screen.x,
-                      (position.y - lastPositionInput.y) / screen.y, 0.0f);
-    const float threshold = GameData::Current().distanceToRecast;
-    if (glm::dot(d, d) < threshold * threshold) {
+    if (!FarEnoughToRecast(position, lastPositionInput, glm::vec2(world().screenSize()),
+                           GameData::Current().distanceToRecast)) {
         hit = {};
         return false;
     }
@@ -307,10 +309,10 @@ void UIStartPanel::OnStartButtonClick() {
         return;
     // The start control hears every release on the screen, in every phase: only a tap in the
     // Start phase may begin the battle, or each tap during a battle would start it again.
-    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    const auto* ui = Manager();
     if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return;
-    if (LevelMaster* master = CurrentLevelMaster())
+    if (LevelMaster* master = level_.Get())
         master->InitBattle();
     SetAddInteractable(false);
     startButton->Click();
@@ -319,7 +321,7 @@ void UIStartPanel::OnStartButtonClick() {
 void UIStartPanel::PulseAddButton() {
     if (!addButton)
         return;
-    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    const auto* ui = Manager();
     if (ui && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return;
     ++addButtonPulses_;

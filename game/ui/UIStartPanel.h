@@ -6,6 +6,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Physics.h"
+#include "game/flow/ILevelPanel.h"
 #include "game/phases/main/Panel.h"
 
 namespace engine {
@@ -15,11 +16,12 @@ class UIButton;
 class Character;
 class BattleMover;
 class BattlefieldArea;
+class LevelMaster;
 struct BattlefieldCell;
 
 // The panel of the Start phase: sells fighters, starts the battle on a short tap and turns
 // touches on the board into picking, dragging, moving and merging.
-class UIStartPanel final : public Orlath::UI::Main::Panel {
+class UIStartPanel final : public Orlath::UI::Main::Panel, public ILevelPanel {
     RAGMERGE_TYPE(UIStartPanel)
 public:
     void Fields(engine::FieldVisitor& v) override;
@@ -44,6 +46,9 @@ public:
     void SpawnAll();
     void OnLevelLoaded();
     void PointerDown();
+    // The placed level, handed over by its level master; null while none is placed.
+    void SetLevel(LevelMaster* level) override;
+    LevelMaster* Level() const { return level_.Get(); }
     // Taps answered by a pulse of the add button (nobody on the board to fight).
     int AddButtonPulses() const { return addButtonPulses_; }
 
@@ -73,6 +78,7 @@ private:
     void PopMarker();
     bool MovedTooFar(glm::vec2 position) const;
 
+    engine::Ref<LevelMaster> level_;
     engine::Ref<engine::Camera> cam;
     glm::vec2 lastPositionInput{-1000.0f, 0.0f};
     float lastTouchTime = 0.0f;

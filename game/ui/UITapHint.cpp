@@ -16,7 +16,7 @@
 #include "game/battlefield/BattlefieldArea.h"
 #include "game/battlefield/BattlefieldCell.h"
 #include "game/controls/UIButton.h"
-#include "game/flow/CurrentLevel.h"
+#include "game/flow/LevelMaster.h"
 #include "game/phases/main/UIManager.h"
 #include "game/ui/UIStartPanel.h"
 
@@ -48,7 +48,7 @@ void UITapHint::OnDisable() {
 }
 
 bool UITapHint::Wanted() const {
-    const auto* ui = Orlath::UI::Main::UIManager::Default();
+    const auto* ui = panel ? panel->Manager() : nullptr;
     if (ui != nullptr && ui->CurentState() != Orlath::UI::Main::UIState::Start)
         return false;
     const UIButton* start = panel ? panel->StartButton() : nullptr;
@@ -92,7 +92,8 @@ void UITapHint::LateUpdate() {
 // Between the board's front row and the add button, whatever the window's shape: the hint must
 // not lie over the cells the player is about to look at.
 void UITapHint::PlaceBelowTheBoard() {
-    BattlefieldArea* area = CurrentPlayerArea();
+    const LevelMaster* level = panel ? panel->Level() : nullptr;
+    BattlefieldArea* area = level ? level->PlayerBattlefield() : nullptr;
     const UIButton* add = panel ? panel->AddButton() : nullptr;
     engine::Camera* cam = engine::Camera::main(world());
     if (area == nullptr || add == nullptr || cam == nullptr || area->CellCount() == 0)

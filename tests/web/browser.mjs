@@ -103,12 +103,23 @@ export async function waitUntil(page, predicate, what, timeout = 180000) {
   }
 }
 
+// A finger at rest long enough for the game to pick a fighter up (it waits 0.3 s of game time).
+// Game time follows wall time up to a third of a second a frame, so both must pass: a fast
+// browser runs many short frames, a software-drawn one a few long ones.
+async function rest(page, seconds = 1.2, frames = 6) {
+  const end = Date.now() + seconds * 1000;
+  await waitForFrames(page, frames);
+  const left = end - Date.now();
+  if (left > 0) await page.waitForTimeout(left);
+  await waitForFrames(page, 1);
+}
+
 // Touches go in as the phone sends them (CDP touch events), in CSS pixels.
 export async function touchDrag(page, from, to, steps = 12) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
-  await waitForFrames(page, 3);
+  await rest(page);
   for (let i = 1; i <= steps; ++i) {
     const p = { x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });

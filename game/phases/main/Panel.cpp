@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
+#include "game/phases/main/UIManager.h"
 
 namespace Orlath::UI::Main {
 
@@ -21,6 +22,10 @@ void Panel::Start() {
         group->blocksRaycasts = !_hideOnStart;
     if (!_hideOnStart)
         ShowPanel(false);
+}
+
+UIManager* Panel::Manager() const {
+    return manager_.Get();
 }
 
 void Panel::OnDestroy() {

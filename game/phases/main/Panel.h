@@ -7,6 +7,8 @@
 
 namespace Orlath::UI::Main {
 
+class UIManager;
+
 // Base of every full-screen panel: shows and hides itself with a short fade of the canvas group
 // on its own object.
 class Panel : public engine::Behaviour {
@@ -28,6 +30,10 @@ public:
     engine::Event<> onPanelShow;
     engine::Event<> onPanelHide;
 
+    // The phase manager that shows this panel, handed over when it awakes; null before that or
+    // for a panel no manager holds.
+    UIManager* Manager() const;
+
 protected:
     // The canvas group of the panel's own object (taken on first use if the first frame has not
     // run yet), or null.
@@ -36,7 +42,10 @@ protected:
     engine::Ref<engine::CanvasGroup> _group;
 
 private:
+    friend class UIManager;
     void KillFades();
+
+    engine::Ref<UIManager> manager_;
 };
 
 }  // namespace Orlath::UI::Main

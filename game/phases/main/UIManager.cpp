@@ -23,7 +23,9 @@ void UIManager::Awake() {
                      {UIState::Win, _winPanel},
                      {UIState::Fail, _failPanel}};
     for (const auto& [state, panel] : _stateToPanel) {
-        if (!panel)
+        if (panel)
+            panel->manager_ = this;
+        else
             engine::LogError("UIManager '" + gameObject().name() + "': no panel set for phase " +
                              std::to_string(static_cast<int>(state)));
     }

@@ -185,6 +185,42 @@ TEST(Prefs, DeleteKeyAndDeleteAllPersist) {
     EXPECT_EQ(prefs->GetInt("after"), 1);
 }
 
+// Deleted keys hand their room to the next new key: more keys than the store keeps spare, long
+// and short, written, deleted and written again across commits, read back and from the file.
+TEST(Prefs, KeysWrittenAndDeletedAgainKeepTheirValues) {
+    TempDir dir;
+    auto name = [](int i) {
+        std::string key =
+            i % 3 == 0 ? "k" : "a key longer than any spare one was made for, number ";
+        return key += std::to_string(i);
+    };
+    {
+        auto prefs = OpenOrFail(dir.Path());
+        ASSERT_NE(prefs, nullptr);
+        const char* const roundText[] = {"s0", "s1", "s2"};
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 40; ++i) prefs->SetInt(name(i), round * 100 + i);
+            ASSERT_TRUE(prefs->Commit());
+            for (int i = 0; i < 40; i += 2) prefs->DeleteKey(name(i));
+            ASSERT_TRUE(prefs->Commit());
+            for (int i = 0; i < 40; i += 4) prefs->SetString(name(i), roundText[round]);
+        }
+        ASSERT_TRUE(prefs->Commit());
+    }
+    auto prefs = OpenOrFail(dir.Path());
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_EQ(prefs->KeyCount(), 30u);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(name(i));
+        if (i % 4 == 0)
+            EXPECT_EQ(prefs->GetString(name(i)), "s2");
+        else if (i % 2 == 0)
+            EXPECT_FALSE(prefs->HasKey(name(i)));
+        else
+            EXPECT_EQ(prefs->GetInt(name(i)), 200 + i);
+    }
+}
+
 // The child reports each finished commit through a pipe and is killed without warning right
 // after the parent has seen enough of them, often in the middle of its next commit.
 TEST(Prefs, CommitIsDurableAndWholeOnceItReturns) {

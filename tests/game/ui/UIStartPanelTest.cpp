@@ -218,6 +218,28 @@ TEST_F(UIAddCharacterButtonTest, AbsurdSavedBuyCountsKeepThePriceSane) {
     }
 }
 
+TEST_F(UIStartPanelTest, EachPlacedLevelHandsItselfToThePanelBeforeItsLoadEvent) {
+    ASSERT_NO_FATAL_FAILURE(Open(1000));
+    EXPECT_EQ(panel->Level(), master);
+    EXPECT_EQ(panel->Manager(), UIManager::Default());
+
+    LevelManager* levels = LevelManager::Default();
+    // What a subscriber of the load event finds, whatever its place among the subscribers.
+    LevelMaster* seenAtLoad = nullptr;
+    auto loaded = levels->OnLevelLoaded.Connect([&] { seenAtLoad = panel->Level(); });
+    levels->NextLevel();
+    LevelMaster* next = levels->CurrentLevelRoot()->GetComponentInChildren<LevelMaster>();
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(next, master);
+    EXPECT_EQ(seenAtLoad, next);
+    EXPECT_EQ(panel->Level(), next);
+    Run(0.1f);
+    // The board the panel buys onto is the new level's.
+    const int before = next->PlayerBattlefield()->GetAliveCount();
+    TapAdd();
+    EXPECT_EQ(next->PlayerBattlefield()->GetAliveCount(), before + 1);
+}
+
 TEST_F(UIStartPanelTest, DesignerAidsFillTheBoardWithoutSpending) {
     ASSERT_NO_FATAL_FAILURE(Open(1000));
     ASSERT_FALSE(panel->StartButton()->Interactable()) << "nobody on the board yet";

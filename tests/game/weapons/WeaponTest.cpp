@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/math/MathUtil.h"
 #include "game/battlefield/BattleTestSupport.h"
 #include "game/weapons/HitscanWeapon.h"
@@ -156,5 +158,46 @@ TEST_F(WeaponPoserTest, HiddenAfterAShotUntilAfterTheLastShotTheyShowAgain) {
     EXPECT_TRUE(ammo->activeSelf());
     EXPECT_FLOAT_EQ(poser->nextShow, 0.0f);
 }
+
+// A second shot before the models are back pushes their return out to timeToShowHidenModel
+// after that shot. The shots start late in the run and the gaps differ from each other and from
+// the hide time, so a push counted from the first shot, from time zero or by adding to the old
+// deadline all show the models at the wrong frame.
+struct ReShotCase {
+    int framesBeforeFirst;
+    int framesToReShot;
+};
+
+void PrintTo(const ReShotCase& c, std::ostream* out) {
+    *out << c.framesBeforeFirst << " frames, then a re-shot after " << c.framesToReShot;
+}
+
+class WeaponPoserReShotTest : public WeaponPoserTest,
+                              public ::testing::WithParamInterface<ReShotCase> {};
+
+TEST_P(WeaponPoserReShotTest, ReturnIsCountedFromTheLastShot) {
+    const ReShotCase c = GetParam();
+    poser->timeToShowHidenModel = 0.7f;  // 42 frames
+    Frames(c.framesBeforeFirst);
+    EXPECT_TRUE(model->activeSelf());
+    weapon->Shoot({}, {0, 0, 1});
+    Frames(c.framesToReShot);
+    ASSERT_FALSE(model->activeSelf());
+    // After the weapon's cool-down of 0.1 s, so the second shot leaves.
+    ASSERT_EQ(weapon->Shoot({}, {0, 0, 1}), Weapon::ShootStateEnum::process);
+    const float reShotAt = world().time().time;
+    EXPECT_FLOAT_EQ(poser->nextShow, reShotAt + 0.7f);
+    Frames(40);
+    EXPECT_FALSE(model->activeSelf()) << "shown before the hide time after the re-shot";
+    EXPECT_FALSE(ammo->activeSelf());
+    Frames(4);
+    EXPECT_TRUE(model->activeSelf()) << "still hidden after the hide time after the re-shot";
+    EXPECT_TRUE(ammo->activeSelf());
+    EXPECT_FALSE(poser->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, WeaponPoserReShotTest,
+                         ::testing::Values(ReShotCase{25, 12}, ReShotCase{50, 30},
+                                           ReShotCase{7, 8}));
 
 }  // namespace
