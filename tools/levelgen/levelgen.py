@@ -653,7 +653,7 @@ LEVELS = [
     L("crowd", 8, props=CROSS, note="crowd, spinning cross"),
     L("boss", 2, boss="boss_archer", note="archer captain"),
     L("mix", 2, note="relief"),
-    L("mix", 3, arena="pit", props=GATE, note="pit and gated wall"),
+    L("mix", 3, arena="pit", note="pit"),
     L("crowd", 8, arena="ring", note="crowd"),
     L("mix", 3, arena="ruins", include=["thrower_2_brute"], note="brute"),
     L("solo", kind=S2, props=SLIDE, note="second spearman"),
