@@ -12,7 +12,7 @@ PACKAGES="
     libgtest-dev libgmock-dev libbenchmark-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth
     libavcodec-dev libavformat-dev libavutil-dev libswscale-dev ffmpeg xdotool
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev python3
     $*
 "
 
