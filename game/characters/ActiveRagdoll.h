@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -9,6 +11,13 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/ActiveRagdollLimbEnum.h"
+
+class btRigidBody;
+
+namespace engine {
+class PhysicsWorld;
+class Transform;
+}  // namespace engine
 
 // Keeps a ragdoll standing and posing: every physics step it pushes up to five key bodies
 // (spine, feet, hands) toward targets built from an anchor, the facing `targetRotation` and a
@@ -119,10 +128,27 @@ private:
             return anchor + (rotation * offset) * scale;
         }
     };
+    // A pushed body as the drive keeps it between steps. `body` is set only for a built dynamic
+    // body (whose end moves the physics world's BodiesVersion), and then the other two are right.
+    struct DriveLimb {
+        const void* target = nullptr;  // the handle's target when kept
+        engine::Rigidbody* rigidbody = nullptr;
+        const engine::Transform* transform = nullptr;
+        btRigidBody* body = nullptr;
+    };
+    enum DriveSlot { kSpineSlot, kFootLSlot, kFootRSlot, kHandLSlot, kHandRSlot, kHipsSlot };
+    // One small block read each step instead of the handles, components and objects behind
+    // them, which miss the caches when hundreds of fighters are stepped.
+    bool DriveCurrent() const;
+    void RefreshDrive();
+    DriveLimb Limb(DriveSlot slot, const engine::Ref<engine::Rigidbody>& ref) const;
+    void Push(const DriveLimb& limb, const glm::vec3& push) const;
     void PushSpine(const Frame& frame);
-    void PushFoot(const Frame& frame, engine::Rigidbody* foot, const glm::vec3& offset,
-                  float scale);
-    void PushHand(const Frame& frame, engine::Rigidbody* hand, const glm::vec3& offset,
-                  float scale);
+    void PushFoot(const Frame& frame, const DriveLimb& foot, const glm::vec3& offset, float scale);
+    void PushHand(const Frame& frame, const DriveLimb& hand, const glm::vec3& offset, float scale);
     bool Target(const glm::vec3& offset, glm::vec3& target) const;
+
+    std::array<DriveLimb, 6> drive_{};
+    const engine::PhysicsWorld* physics_ = nullptr;
+    std::uint64_t driveVersion_ = 0;
 };
