@@ -261,7 +261,6 @@ void ActiveRagdoll::RefreshDrive() {
         engine::Rigidbody* body = refs[i]->Get();
         if (body == nullptr || body->DirectBody() == nullptr)
             continue;
-        limb.rigidbody = body;
         limb.transform = &body->transform();
         limb.body = body->DirectBody();
     }
@@ -273,16 +272,17 @@ ActiveRagdoll::DriveLimb ActiveRagdoll::Limb(DriveSlot slot,
     if (drive_[slot].body != nullptr)
         return drive_[slot];
     DriveLimb limb;
-    limb.rigidbody = ref.Get();
-    limb.transform = limb.rigidbody ? &limb.rigidbody->transform() : nullptr;
+    if (engine::Rigidbody* body = ref.Get())
+        limb.transform = &body->transform();
     return limb;
 }
 
-void ActiveRagdoll::Push(const DriveLimb& limb, const glm::vec3& push) const {
+void ActiveRagdoll::Push(const DriveLimb& limb, const engine::Ref<engine::Rigidbody>& ref,
+                         const glm::vec3& push) const {
     if (limb.body != nullptr && forceMode == engine::ForceMode::VelocityChange)
         engine::Rigidbody::AddVelocityChange(*limb.body, push);
     else
-        limb.rigidbody->AddForce(push, forceMode);
+        ref->AddForce(push, forceMode);
 }
 
 void ActiveRagdoll::FixedUpdate() {
@@ -302,13 +302,13 @@ void ActiveRagdoll::FixedUpdate() {
     if (activeSpine)
         PushSpine(frame);
     if (activeFootL)
-        PushFoot(frame, Limb(kFootLSlot, footL), footLOffset, footLScale);
+        PushFoot(frame, footL, Limb(kFootLSlot, footL), footLOffset, footLScale);
     if (activeFootR)
-        PushFoot(frame, Limb(kFootRSlot, footR), footROffset, footRScale);
+        PushFoot(frame, footR, Limb(kFootRSlot, footR), footROffset, footRScale);
     if (activeHandL)
-        PushHand(frame, Limb(kHandLSlot, handL), handLOffset, handLScale);
+        PushHand(frame, handL, Limb(kHandLSlot, handL), handLOffset, handLScale);
     if (activeHandR)
-        PushHand(frame, Limb(kHandRSlot, handR), handROffset, handRScale);
+        PushHand(frame, handR, Limb(kHandRSlot, handR), handROffset, handRScale);
 }
 
 void ActiveRagdoll::PushSpine(const Frame& frame) {
@@ -317,21 +317,22 @@ void ActiveRagdoll::PushSpine(const Frame& frame) {
         return;
     const glm::vec3 target = frame.Target(targetRotation, spineOffset);
     const glm::vec3 d = Normalized(target - limb.transform->position());
-    Push(limb, glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale);
+    Push(limb, spine,
+         glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale);
 }
 
-void ActiveRagdoll::PushFoot(const Frame& frame, const DriveLimb& foot, const glm::vec3& offset,
-                             float scale) {
+void ActiveRagdoll::PushFoot(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                             const DriveLimb& foot, const glm::vec3& offset, float scale) {
     if (foot.transform == nullptr)
         return;
     const glm::vec3 target = frame.Target(targetRotation, offset);
     const glm::vec3 d = Normalized(target - foot.transform->position());
     // The vertical part is constant: a foot at its target is still pressed down.
-    Push(foot, glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale);
+    Push(foot, ref, glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale);
 }
 
-void ActiveRagdoll::PushHand(const Frame& frame, const DriveLimb& hand, const glm::vec3& offset,
-                             float scale) {
+void ActiveRagdoll::PushHand(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                             const DriveLimb& hand, const glm::vec3& offset, float scale) {
     if (hand.transform == nullptr)
         return;
     const glm::vec3 target = frame.Target(targetRotation, offset);
@@ -339,5 +340,5 @@ void ActiveRagdoll::PushHand(const Frame& frame, const DriveLimb& hand, const gl
     // Within the threshold the push fades with the remaining distance.
     if (glm::dot(d, d) > normalizeThreshold * normalizeThreshold)
         d = Normalized(d);
-    Push(hand, d * handForce * scale);
+    Push(hand, ref, d * handForce * scale);
 }
