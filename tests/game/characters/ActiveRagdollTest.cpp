@@ -268,14 +268,15 @@ TEST(ActiveRagdoll, ReadsItsBodies) {
 
 namespace {
 
-// What happens to the spine between two steps; the velocity the second step gives the spine's
-// old body and the hips.
+// What happens to the spine between two steps (and after the second, if anything); the velocity
+// the second step gives the spine's old body and the hips.
 struct BetweenStepsCase {
     const char* name;
     void (*change)(FloatingRig& rig, engine::Rigidbody& spine);
     bool spineGone;
     glm::vec3 spineGain;
     glm::vec3 hipsGain;
+    void (*after)(FloatingRig& rig, engine::Rigidbody& spine) = nullptr;
 };
 
 class ActiveRagdollBetweenSteps : public testing::TestWithParam<BetweenStepsCase> {};
@@ -298,6 +299,8 @@ TEST_P(ActiveRagdollBetweenSteps, PushesFollowTheBodies) {
     rig.ragdoll->footL->SetVelocity(glm::vec3(0.0f));
     c.change(rig, *spine);
     rig.Step();
+    if (c.after != nullptr)
+        c.after(rig, *spine);
     if (!c.spineGone) {
         EXPECT_LT(glm::distance(spine->velocity(), c.spineGain), 1e-3f) << c.name;
     }
@@ -335,12 +338,17 @@ INSTANTIATE_TEST_SUITE_P(
                          true,
                          {0, 0, 0},
                          {0, 0, 0}},
+        // A body switched off keeps the push for when it is back.
         BetweenStepsCase{
-            "BodyOff",
+            "BodyOffThenOn",
             [](FloatingRig&, engine::Rigidbody& spine) { spine.gameObject().SetActive(false); },
-            true,
+            false,
+            {0, 4, 0},
             {0, 0, 0},
-            {0, 0, 0}}),
+            [](FloatingRig& rig, engine::Rigidbody& spine) {
+                spine.gameObject().SetActive(true);
+                rig.world.GetSystem<engine::PhysicsWorld>().Flush();
+            }}),
     [](const testing::TestParamInfo<BetweenStepsCase>& info) {
         return std::string(info.param.name);
     });
