@@ -294,6 +294,8 @@ TEST_P(ActiveRagdollBetweenSteps, PushesFollowTheBodies) {
     FloatingRig rig;
     engine::Rigidbody* spine = rig.ragdoll->spine.Get();
     engine::Rigidbody* hips = rig.ragdoll->hips.Get();
+    // Built before the first step, so that the drive keeps the Bullet bodies from the start.
+    rig.world.GetSystem<engine::PhysicsWorld>().Flush();
     rig.Step();
     for (engine::Rigidbody* body : {spine, hips}) body->SetVelocity(glm::vec3(0.0f));
     rig.ragdoll->footL->SetVelocity(glm::vec3(0.0f));
