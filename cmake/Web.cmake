@@ -1,5 +1,5 @@
 # The browser build (emcmake cmake, see scripts/web.sh): the same engine/ and game/ sources as
-# the desktop build, with engine/platform/web/ in place of the desktop's window, offscreen GL and
+# the desktop build, with engine/web/ in place of the desktop's window, offscreen GL and
 # sound-file reader, linked against the libraries web/build-deps.sh builds into
 # RAGMERGE_WEB_DEPS. The result is build/web/ragmerge.{js,wasm,data}; scripts/web.sh adds the
 # page, the manifest and the service worker.
@@ -32,8 +32,6 @@ set(WEB_REPLACED
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 list(REMOVE_ITEM ENGINE_SOURCES ${WEB_REPLACED})
-# No video recorder in the browser (it needs libavcodec); replays stay.
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/record/")
 # No libavcodec in the page: the video recorder stays out (the app builds without it).
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/record/")
 add_library(engine STATIC ${ENGINE_SOURCES})
@@ -67,7 +65,7 @@ target_link_options(ragmerge PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   # The game's own loop, suspended at each frame's end until the browser's next animation
-  # frame: the desktop's loop runs unchanged (see engine/platform/web/WebGameWindow.cpp).
+  # frame: the desktop's loop runs unchanged (see engine/web/WebGameWindow.cpp).
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,allocateUTF8,UTF8ToString -sEXPORTED_FUNCTIONS=_main,_free
@@ -80,5 +78,5 @@ target_link_options(ragmerge PRIVATE
 set_property(TARGET ragmerge APPEND PROPERTY LINK_DEPENDS
   ${WEB_PAGE_DIR}/library.js ${WEB_PAGE_DIR}/pre.js)
 # The stand-in keeps the desktop's header, framebuffer fields and all.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/platform/web/WebOffscreenContext.cpp
+set_source_files_properties(${CMAKE_SOURCE_DIR}/engine/web/WebOffscreenContext.cpp
   PROPERTIES COMPILE_OPTIONS -Wno-unused-private-field)

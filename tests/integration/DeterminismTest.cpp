@@ -22,7 +22,7 @@ namespace {
 // to alter the simulation (physics, fighters, level 1's content, the order of updates) renews
 // it: run `build/dev/ragmerge_tests --gtest_filter='*GoldenBattle*'`, check that the change
 // explains the difference, and paste the hash the failure prints here, in the same commit.
-constexpr std::uint64_t kGoldenBattle = 0x0b295770cefbdb6aull;
+constexpr std::uint64_t kGoldenBattle = 0x89433f0fb5905abaull;
 
 class DeterminismTest : public test_support::MainSceneFixture {
 protected:

@@ -158,7 +158,9 @@ TEST_F(ScreenshotTest, MainSceneShowsSkyGroundEnemyFighterAndCoinLabel) {
         const engine::ScreenRect box = shot::ProjectedBounds(*camera, parts);
         const shot::PixelCount red = shot::CountPixels(pic, box, shot::IsRed);
         ASSERT_GT(red.inside, 1000) << "fighter box " << shot::Describe(box);
-        EXPECT_GT(red.matched, red.inside * 3 / 10) << red.matched << " red of " << red.inside;
+        // The lesson's trainee is the smallest kind: its thin limbs, dimmed by the lesson, fill
+        // about a quarter of its box.
+        EXPECT_GT(red.matched, red.inside / 5) << red.matched << " red of " << red.inside;
     }
 
     {

@@ -15,7 +15,7 @@ const std::vector<std::vector<std::string>>& SourceFloors() {
         {"engine/audio", "engine/input"},
         {"engine/render", "engine/replay"},
         {"engine/record"},
-        {"engine/platform/web"},
+        {"engine/web"},
         // Folders side by side on one floor do not include each other.
         {"game/core", "game/settings", "game/controls", "game/combat", "game/phases/camera"},
         {"game/phases/main", "game/soundbank", "game/weapons"},

@@ -18,6 +18,14 @@ std::string Percent(float share) {
     return Format("%.0f %%", share * 100.0);
 }
 
+// A level no run played has no rates or lengths: a dash in the table, an empty csv field,
+// so nobody reads it as a level everybody lost.
+const char* const kNotPlayed = "\u2014";
+
+std::string OrDash(bool played, const std::string& text) {
+    return played ? text : kNotPlayed;
+}
+
 template <class T>
 T Median(std::vector<T> values) {
     if (values.empty())
@@ -86,14 +94,18 @@ std::string LevelsToMarkdown(const std::vector<LevelRow>& rows) {
            "median battle | longest battle | money per battle | party worth | losses in a row | "
            "retries without growth |\n"
         << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
-    for (const LevelRow& r : rows)
+    for (const LevelRow& r : rows) {
+        const bool played = r.battles > 0;
         out << "| " << r.level << " | " << r.seedsReached << " | " << r.seedsPassed << " | "
-            << r.battles << " | " << Percent(r.WinRate()) << " | " << Percent(r.FirstTryWinRate())
-            << " | " << Format("%.1f s", r.meanSeconds) << " | "
-            << Format("%.1f s", r.medianSeconds) << " | " << Format("%.1f s", r.longestSeconds)
-            << " | " << Format("%.0f", r.meanMoneyEarned) << " | "
-            << Format("%.0f", r.meanPartyWorth) << " | " << r.longestLossStreak << " | "
-            << r.retriesWithoutGrowth << " |\n";
+            << r.battles << " | " << OrDash(played, Percent(r.WinRate())) << " | "
+            << OrDash(played, Percent(r.FirstTryWinRate())) << " | "
+            << OrDash(played, Format("%.1f s", r.meanSeconds)) << " | "
+            << OrDash(played, Format("%.1f s", r.medianSeconds)) << " | "
+            << OrDash(played, Format("%.1f s", r.longestSeconds)) << " | "
+            << OrDash(played, Format("%.0f", r.meanMoneyEarned)) << " | "
+            << OrDash(played, Format("%.0f", r.meanPartyWorth)) << " | " << r.longestLossStreak
+            << " | " << r.retriesWithoutGrowth << " |\n";
+    }
     return out.str();
 }
 
@@ -102,13 +114,18 @@ std::string LevelsToCsv(const std::vector<LevelRow>& rows) {
     out << "level,runs_reached,runs_passed,battles,wins,win_rate,first_try_win_rate,mean_seconds,"
            "median_seconds,longest_seconds,money_per_battle,party_worth,losses_in_a_row,retries_"
            "without_growth\n";
-    for (const LevelRow& r : rows)
+    for (const LevelRow& r : rows) {
+        const bool played = r.battles > 0;
+        auto field = [&](const char* format, double value) {
+            return played ? Format(format, value) : std::string();
+        };
         out << r.level << ',' << r.seedsReached << ',' << r.seedsPassed << ',' << r.battles << ','
-            << r.wins << ',' << Format("%.3f", r.WinRate()) << ','
-            << Format("%.3f", r.FirstTryWinRate()) << ',' << Format("%.2f", r.meanSeconds) << ','
-            << Format("%.2f", r.medianSeconds) << ',' << Format("%.2f", r.longestSeconds) << ','
-            << Format("%.1f", r.meanMoneyEarned) << ',' << Format("%.1f", r.meanPartyWorth) << ','
+            << r.wins << ',' << field("%.3f", r.WinRate()) << ','
+            << field("%.3f", r.FirstTryWinRate()) << ',' << field("%.2f", r.meanSeconds) << ','
+            << field("%.2f", r.medianSeconds) << ',' << field("%.2f", r.longestSeconds) << ','
+            << field("%.1f", r.meanMoneyEarned) << ',' << field("%.1f", r.meanPartyWorth) << ','
             << r.longestLossStreak << ',' << r.retriesWithoutGrowth << '\n';
+    }
     return out.str();
 }
 
@@ -140,19 +157,37 @@ std::string LevelsToSvg(const std::vector<LevelRow>& rows) {
             << Format("%.0f s", secondsScale * share) << "</text>\n";
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double y = yRate(rows[i].WinRate());
-        out << "<rect x=\"" << x(i) - slot * 0.35 << "\" y=\"" << y << "\" width=\"" << slot * 0.7
-            << "\" height=\"" << top + plotH - y << "\" fill=\"#3b8\"/>\n"
-            << "<text x=\"" << x(i) << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
+        if (rows[i].battles > 0) {
+            const double y = yRate(rows[i].WinRate());
+            out << "<rect x=\"" << x(i) - slot * 0.35 << "\" y=\"" << y << "\" width=\""
+                << slot * 0.7 << "\" height=\"" << top + plotH - y << "\" fill=\"#3b8\"/>\n";
+        } else {
+            out << "<text x=\"" << x(i) << "\" y=\"" << top + plotH - 4
+                << "\" text-anchor=\"middle\" fill=\"#999\">" << kNotPlayed << "</text>\n";
+        }
+        out << "<text x=\"" << x(i) << "\" y=\"" << top + plotH + 18 << "\" text-anchor=\"middle\">"
             << rows[i].level << "</text>\n";
     }
-    out << "<polyline fill=\"none\" stroke=\"#c50\" stroke-width=\"2\" points=\"";
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    // The line breaks where no run played a level.
+    bool open = false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].battles == 0) {
+            if (open)
+                out << "\"/>\n";
+            open = false;
+            continue;
+        }
+        if (!open)
+            out << "<polyline fill=\"none\" stroke=\"#c50\" stroke-width=\"2\" points=\"";
+        open = true;
         out << x(i) << ',' << ySeconds(rows[i].meanSeconds) << ' ';
-    out << "\"/>\n";
+    }
+    if (open)
+        out << "\"/>\n";
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out << "<circle cx=\"" << x(i) << "\" cy=\"" << ySeconds(rows[i].meanSeconds)
-            << "\" r=\"3\" fill=\"#c50\"/>\n";
+        if (rows[i].battles > 0)
+            out << "<circle cx=\"" << x(i) << "\" cy=\"" << ySeconds(rows[i].meanSeconds)
+                << "\" r=\"3\" fill=\"#c50\"/>\n";
     out << "<text x=\"" << left + plotW / 2 << "\" y=\"" << height - 12
         << "\" text-anchor=\"middle\">level</text>\n"
         << "</svg>\n";

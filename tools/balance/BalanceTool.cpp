@@ -132,6 +132,98 @@ bool ParseRange(const std::string& v, int& a, int& b) {
            ParseInt(v.substr(dash + 1), b);
 }
 
+bool ParseLevels(const std::string& v, BalanceOptions& options, std::string& error) {
+    int a = 0, b = 0;
+    if (!ParseRange(v, a, b) || a < 1 || b < a || b > 1000) {
+        error = "--levels wants A-B with 1 <= A <= B <= 1000, not '" + v + "'";
+        return false;
+    }
+    options.firstLevel = a;
+    options.lastLevel = b;
+    return true;
+}
+
+bool ParseSeeds(const std::string& v, BalanceOptions& options, std::string& error) {
+    int a = 0, b = 0;
+    if (v.find('-') != std::string::npos) {
+        if (!ParseRange(v, a, b) || a < 1 || b < a || b - a >= 10000) {
+            error =
+                "--seeds wants N or A-B with 1 <= A <= B and at most 10000 seeds, not '" + v + "'";
+            return false;
+        }
+        options.firstSeed = a;
+        options.seeds = b - a + 1;
+        return true;
+    }
+    if (!ParseInt(v, a) || a < 1 || a > 10000) {
+        error = "--seeds wants a whole number from 1 to 10000 or a range A-B, not '" + v + "'";
+        return false;
+    }
+    options.firstSeed = 1;
+    options.seeds = a;
+    return true;
+}
+
+// --workers, --duels, --duel-level and --minutes: whole numbers in a range of their own.
+bool ParseCount(const std::string& arg, const std::string& v, BalanceOptions& options,
+                std::string& error) {
+    const int lowest = arg == "--duels" ? 0 : 1;
+    const int highest = arg == "--minutes" ? 1000 : 10000;
+    int n = 0;
+    if (!ParseInt(v, n) || n < lowest || n > highest) {
+        error = arg + " wants a whole number from " + std::to_string(lowest) + " to " +
+                std::to_string(highest) + ", not '" + v + "'";
+        return false;
+    }
+    if (arg == "--workers") {
+        options.workers = n;
+    } else if (arg == "--duels") {
+        options.duelSeeds = n;
+    } else if (arg == "--duel-level") {
+        options.duelLevel = n;
+    } else {
+        options.maxGameSeconds = 60.0 * n;
+        options.playOn = true;
+    }
+    return true;
+}
+
+bool ParseMaxSeconds(const std::string& v, BalanceOptions& options, std::string& error) {
+    int n = 0;
+    if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
+        error = "--max-seconds wants whole seconds from 1 to 1000000, not '" + v + "'";
+        return false;
+    }
+    options.maxGameSeconds = n;
+    return true;
+}
+
+// One option with its value, `v` holding the value already taken from the command line.
+bool ParseValueOption(const std::string& arg, const std::string& v, BalanceOptions& options,
+                      std::string& error) {
+    if (arg == "--levels")
+        return ParseLevels(v, options, error);
+    if (arg == "--seeds")
+        return ParseSeeds(v, options, error);
+    if (arg == "--workers" || arg == "--duels" || arg == "--duel-level" || arg == "--minutes")
+        return ParseCount(arg, v, options, error);
+    if (arg == "--max-seconds")
+        return ParseMaxSeconds(v, options, error);
+    if (arg == "--out")
+        options.outDir = v;
+    else
+        options.contentDir = v;
+    return true;
+}
+
+bool TakesValue(const std::string& arg) {
+    for (const char* name : {"--levels", "--seeds", "--workers", "--duels", "--duel-level",
+                             "--minutes", "--max-seconds", "--out", "--content"})
+        if (arg == name)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool ParseBalanceOptions(int argc, const char* const* argv, BalanceOptions& options,
@@ -144,91 +236,20 @@ bool ParseBalanceOptions(int argc, const char* const* argv, BalanceOptions& opti
     }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string v;
         if (arg == "--quiet") {
             options.quiet = true;
-        } else if (arg == "--levels") {
-            if (!value(v))
-                return false;
-            int a = 0, b = 0;
-            if (!ParseRange(v, a, b) || a < 1 || b < a || b > 1000) {
-                error = "--levels wants A-B with 1 <= A <= B <= 1000, not '" + v + "'";
-                return false;
-            }
-            options.firstLevel = a;
-            options.lastLevel = b;
-        } else if (arg == "--seeds") {
-            if (!value(v))
-                return false;
-            int a = 0, b = 0;
-            if (v.find('-') != std::string::npos) {
-                if (!ParseRange(v, a, b) || a < 1 || b < a || b - a >= 10000) {
-                    error =
-                        "--seeds wants N or A-B with 1 <= A <= B and at most 10000 seeds, not '" +
-                        v + "'";
-                    return false;
-                }
-                options.firstSeed = a;
-                options.seeds = b - a + 1;
-            } else if (!ParseInt(v, a) || a < 1 || a > 10000) {
-                error =
-                    "--seeds wants a whole number from 1 to 10000 or a range A-B, not '" + v + "'";
-                return false;
-            } else {
-                options.firstSeed = 1;
-                options.seeds = a;
-            }
-        } else if (arg == "--workers" || arg == "--duels" || arg == "--duel-level" ||
-                   arg == "--minutes") {
-            int n = 0;
-            if (!value(v))
-                return false;
-            const int lowest = arg == "--duels" ? 0 : 1;
-            const int highest = arg == "--minutes" ? 1000 : 10000;
-            if (!ParseInt(v, n) || n < lowest || n > highest) {
-                error = arg + " wants a whole number from " + std::to_string(lowest) + " to " +
-                        std::to_string(highest) + ", not '" + v + "'";
-                return false;
-            }
-            if (arg == "--workers") {
-                options.workers = n;
-            } else if (arg == "--duels") {
-                options.duelSeeds = n;
-            } else if (arg == "--duel-level") {
-                options.duelLevel = n;
-            } else {
-                options.maxGameSeconds = 60.0 * n;
-                options.playOn = true;
-            }
-        } else if (arg == "--max-seconds") {
-            int n = 0;
-            if (!value(v))
-                return false;
-            if (!ParseInt(v, n) || n < 1 || n > 1'000'000) {
-                error = "--max-seconds wants whole seconds from 1 to 1000000, not '" + v + "'";
-                return false;
-            }
-            options.maxGameSeconds = n;
-        } else if (arg == "--out") {
-            if (!value(v))
-                return false;
-            options.outDir = v;
-        } else if (arg == "--content") {
-            if (!value(v))
-                return false;
-            options.contentDir = v;
-        } else {
+            continue;
+        }
+        if (!TakesValue(arg)) {
             error = "unknown option '" + arg + "'";
             return false;
         }
+        if (i + 1 >= argc) {
+            error = arg + " needs a value";
+            return false;
+        }
+        if (!ParseValueOption(arg, argv[++i], options, error))
+            return false;
     }
     return true;
 }

@@ -10,7 +10,9 @@ Run it from anywhere; it rewrites the files under content/ and prints a one-line
 level. usage: tools/levelgen/levelgen.py [--check] [--calibrate balance.csv]
   --check      fail if a file would change
   --calibrate  nudge each level's strength factor (tools/levelgen/calibration.json) towards its
-               first-try win rate target, from a balance report's CSV, then write the content
+               first-try win rate target, from a balance report's CSV made on the content as it
+               is, then write the content; each measurement is kept in calibration_history.json,
+               and a level measured at two strengths is stepped by its own measured slope
 """
 import argparse
 import json
@@ -325,13 +327,14 @@ def arena_ring():
     return {"name": "RingArena", "children": children}
 
 
-def arena_ravine():
-    """Two plateaus with a ravine between the boards: what falls short drops into it."""
+def arena_ravine(bridges=(0.0,), name="RavineArena", ground="materials/ground_autumn.json"):
+    """Two plateaus with a ravine between the boards: what falls short drops into it. The
+    bridges stand at these x; a fighter off them falls."""
     gap0, gap1 = 0.25, 1.75
     floor_y = -2.6
     children = [
-        ground_slab("South", -100, gap0, "materials/ground_autumn.json"),
-        ground_slab("North", gap1, 100, "materials/ground_autumn.json"),
+        ground_slab("South", -100, gap0, ground),
+        ground_slab("North", gap1, 100, ground),
         {"name": "Ravine", "layer": "Ground", "children": [
             box("Bottom", (0, floor_y - 0.25, 1.0), (40, 0.5, gap1 - gap0 + 0.2), color="#2f2a24"),
             box("Water", (0, floor_y + 1.3, 1.0), (40, 0.05, gap1 - gap0), color="#3a86c8", collider=False, shadows=False),
@@ -340,15 +343,16 @@ def arena_ravine():
             box("SouthLip", (0, -0.02, gap0 - 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
             box("NorthLip", (0, -0.02, gap1 + 0.08), (40, 0.06, 0.16), color="#6b4f2a", collider=False, shadows=False),
         ]},
-        {"name": "Bridge", "children": [
+        *[{"name": "Bridge" if len(bridges) == 1 else f"Bridge{i}",
+           **({"transform": {"position": [x, 0, 0]}} if x else {}), "children": [
             box("PlankL", (-0.45, -0.04, 1.0), (0.35, 0.08, gap1 - gap0 + 0.5), material="materials/wood.json", layer="Ground"),
             box("PlankR", (0.45, -0.04, 1.0), (0.35, 0.08, gap1 - gap0 + 0.5), material="materials/wood.json", layer="Ground"),
             box("RopeL", (-0.7, 0.45, 1.0), (0.04, 0.04, gap1 - gap0 + 0.5), color="#c9a66b", collider=False, shadows=False),
             box("RopeR", (0.7, 0.45, 1.0), (0.04, 0.04, gap1 - gap0 + 0.5), color="#c9a66b", collider=False, shadows=False),
-        ]},
+        ]} for i, x in enumerate(bridges)],
         rim_walls(),
     ]
-    return {"name": "RavineArena", "children": children}
+    return {"name": name, "children": children}
 
 
 def arena_ruins():
@@ -408,6 +412,30 @@ def prop_twin_logs():
          "overrides": {"Pivot:BarrierSwingTransition": {"_pauseStart": 1.0}}}]}
 
 
+def prop_twin_bars():
+    """Two spinning bars side by side, turning against each other: no lane across is safe."""
+    return {"name": "TwinBars", "children": [
+        {"prefab": "prefabs/props/spinning_bar.json", "name": "Left", "transform": {"position": [-1.9, 0, 0]}},
+        {"prefab": "prefabs/props/spinning_bar.json", "name": "Right", "transform": {"position": [1.9, 0, 0]},
+         "overrides": {"Bar:BarrierRotateTransition": {"_direction": "Inverse"}}}]}
+
+
+def prop_twin_walls():
+    """Two sliding walls one behind the other, each closing the lane the other opens."""
+    return {"name": "TwinWalls", "children": [
+        {"prefab": "prefabs/props/sliding_wall.json", "name": "Near", "transform": {"position": [0, 0, -0.5]}},
+        {"prefab": "prefabs/props/sliding_wall.json", "name": "Far", "transform": {"position": [0, 0, 0.5]},
+         "overrides": {".:BarrierMoveTransition": {"_startOnLeftSide": True}}}]}
+
+
+def prop_twin_crosses():
+    """Two spinning crosses side by side, turning against each other."""
+    return {"name": "TwinCrosses", "children": [
+        {"prefab": "prefabs/props/spinning_cross.json", "name": "Left", "transform": {"position": [-1.9, 0, 0]}},
+        {"prefab": "prefabs/props/spinning_cross.json", "name": "Right", "transform": {"position": [1.9, 0, 0]},
+         "overrides": {"Bar:BarrierRotateTransition": {"_direction": "Inverse"}}}]}
+
+
 ARENAS = {
     "meadow": "prefabs/ground.json",
     "ring": "prefabs/arena/ring.json",
@@ -415,17 +443,23 @@ ARENAS = {
     "ruins": "prefabs/arena/ruins.json",
     "pit": "prefabs/arena/pit_meadow.json",
     "pillars": "prefabs/arena/pillars.json",
+    "gorge": "prefabs/arena/gorge.json",
 }
 
 
 def arenas(check):
     write_json("prefabs/arena/ring.json", arena_ring(), check)
     write_json("prefabs/arena/ravine.json", arena_ravine(), check)
+    # The ravine crossed at its sides only: the middle of the field is a drop.
+    write_json("prefabs/arena/gorge.json", arena_ravine((-2.3, 2.3), "GorgeArena", "materials/ground_dusk.json"), check)
     write_json("prefabs/arena/ruins.json", arena_ruins(), check)
     write_json("prefabs/arena/pit_meadow.json", PIT_ARENA, check)
     write_json("prefabs/arena/pillars.json", arena_pillars(), check)
     write_json("prefabs/props/spinning_cross.json", prop_spinning_cross(), check)
     write_json("prefabs/props/twin_logs.json", prop_twin_logs(), check)
+    write_json("prefabs/props/twin_bars.json", prop_twin_bars(), check)
+    write_json("prefabs/props/twin_walls.json", prop_twin_walls(), check)
+    write_json("prefabs/props/twin_crosses.json", prop_twin_crosses(), check)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -552,7 +586,8 @@ def prop(kind, pos, **over):
 
 SKIES = {"meadow": ["sky_day", "sky_overcast", None], "ring": ["sky_day", "sky_autumn"],
          "ravine": ["sky_autumn", "sky_overcast"], "ruins": ["sky_dusk", "sky_storm"],
-         "pit": ["sky_day", "sky_overcast"], "pillars": ["sky_storm", "sky_day"]}
+         "pit": ["sky_day", "sky_overcast"], "pillars": ["sky_storm", "sky_day"],
+         "gorge": ["sky_dusk", "sky_autumn"]}
 
 # The list, written out: one entry per level. Each names its enemies; the planner below only
 # checks them against the strength the player is expected to bring.
@@ -575,6 +610,9 @@ SLIDE = [prop("sliding_wall", (0, 0, 1.0))]
 LOG = [prop("swinging_log", (0, 0, 1.0))]
 CROSS = [prop("spinning_cross", (0, 0, 1.0))]
 TWIN = [prop("twin_logs", (0, 0, 1.0))]
+BARS = [prop("twin_bars", (0, 0, 1.0))]
+WALLS = [prop("twin_walls", (0, 0, 1.0))]
+CROSSES = [prop("twin_crosses", (0, 0, 1.0))]
 GATE = ["gate"]  # a plate on the player's first cell opens the wall in front of the enemy
 
 
@@ -593,7 +631,7 @@ UNLOCK = {TR: 1, NV: 3, RC: 1, T1: 4, T2: 5, A1: 8, A2: 14, S1: 17, S2: 25, CR: 
 
 LEVELS = [
     # 1-10: the 3 x 2 board; throwers, the first archers, the first crowd, a thrower boss.
-    L("fixed", fixed=[RC], tutorial="tutorial_buy", note="buy lesson"),
+    L("fixed", fixed=[TR], tutorial="tutorial_buy", note="buy lesson"),
     L("fixed", fixed=[TR, TR], tutorial="tutorial_merge", note="merge lesson"),
     L("crowd", 2, note="novices"),
     L("solo", kind=T1, arena="ring", note="ring arena"),
@@ -615,7 +653,7 @@ LEVELS = [
     L("crowd", 8, props=CROSS, note="crowd, spinning cross"),
     L("boss", 2, boss="boss_archer", note="archer captain"),
     L("mix", 2, note="relief"),
-    L("mix", 3, arena="pit", props=GATE, note="pit and gated wall"),
+    L("mix", 3, arena="pit", note="pit"),
     L("crowd", 8, arena="ring", note="crowd"),
     L("mix", 3, arena="ruins", include=["thrower_2_brute"], note="brute"),
     L("solo", kind=S2, props=SLIDE, note="second spearman"),
@@ -625,27 +663,27 @@ LEVELS = [
     L("crowd", 10, arena="ravine", note="crowd of ten"),
     L("mix", 3, arena="ruins", props=LOG, include=["spearman_1_recruit"]),
     L("boss", 3, boss="boss_spearman", note="spear warlord"),
-    L("mix", 2, note="relief"),
-    L("mix", 3, arena="pillars", note="pillars arena"),
+    L("mix", 2, arena="pillars", note="relief, pillars arena"),
+    L("mix", 3, arena="ruins"),
     L("solo", kind=C1, arena="ravine", note="first cannoneer"),
     L("crowd", 12, note="crowd of twelve"),
     L("mix", 2, arena="pit", props=GATE),
     L("mix", 4, arena="ring", include=["spearman_2_guard"], note="guards"),
-    L("crowd", 8, arena="ravine", props=SLIDE),
+    L("crowd", 8, arena="ravine", props=BARS, note="twin bars"),
     L("mix", 3, include=["archer_2_marksman"], note="marksman"),
     L("mix", 6, arena="ruins"),
     L("boss", 3, boss="boss_spearman_2", arena="ring", note="spear king"),
-    L("mix", 2, note="relief", include=["spearman_1_veteran"]),
+    L("mix", 3, note="relief", include=["spearman_1_veteran"]),
     L("solo", kind=C2, arena="ravine", note="second cannoneer"),
     L("crowd", 12, props=LOG, note="crowd"),
     L("mix", 3, arena="ruins", include=["cannoneer_1_veteran"]),
     L("mix", 6, arena="ring", props=TWIN, note="twin logs"),
-    L("mix", 2, props=SPIN),
+    L("mix", 2, props=WALLS, note="twin walls"),
     L("mix", 5, arena="pit", props=GATE, include=["cannoneer_2_gunner"], note="gunner"),
-    L("crowd", 10, arena="ruins", note="crowd"),
+    L("crowd", 10, arena="gorge", note="crowd, gorge arena"),
     L("mix", 4, arena="ring", include=["cannoneer_2_veteran"]),
     L("boss", 3, boss="boss_cannoneer", note="siege master"),
-    L("mix", 2, arena="ravine", note="relief"),
+    L("mix", 2, arena="ravine", props=CROSSES, note="relief, twin crosses"),
     L("solo", kind=C3, arena="ruins", note="third cannoneer"),
     L("crowd", 10, props=SLIDE, note="crowd"),
     L("mix", 3, arena="ring", include=["cannoneer_3_recruit"]),
@@ -668,10 +706,10 @@ def first_try_target(n):
     if n <= 2:
         return 1.0
     if LEVELS[n - 1]["style"] == "boss":
-        return 0.5
+        return 0.55
     if SAW[(n - 1) % 10] < 0.7:
-        return 0.85
-    return 0.7
+        return 0.88
+    return 0.78
 
 
 def load_calibration():
@@ -680,19 +718,70 @@ def load_calibration():
     return {int(k): v for k, v in json.load(open(CALIBRATION)).items()}
 
 
+# The first-try rate every level past the lessons must keep, and the margin inside it within
+# which a calibration leaves a level alone: the rate swings steeply with strength, and moving a
+# level that is fine moves the money, so the party, of every level after it.
+BAND = (0.35, 0.99)
+SETTLED = (0.42, 0.98)
+# Step in log strength per unit of log-odds the rate misses its target by, for a level not yet
+# measured at two strengths: the rate moves by about one unit of log-odds for 7 % more or less
+# enemy strength (from 35 % to 99 % within about a third more strength).
+GAIN = 0.07
+MAX_STEP = 0.25  # at most this much log strength per calibration
+FEWEST_RUNS = 16
+STREAK = 7  # losses in a row on one level beyond which it is made easier
+
+
+def logit(p):
+    return math.log(p / (1 - p))
+
+
+HISTORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "calibration_history.json")
+
+
+def slope(history, n):
+    """Log strength per unit of log-odds of the first-try rate, from the level's last two
+    measurements with different factors and rates off the edges; GAIN when there are none."""
+    points = [p for p in history.get(n, []) if 0 < p[1] < 1]
+    for (f0, r0, _), (f1, r1, _) in zip(points[-2::-1], points[:0:-1]):
+        dl, dr = math.log(f1 / f0), logit(r1) - logit(r0)
+        if abs(dl) > 0.02 and dl * dr < 0:  # stronger enemies, fewer wins: a usable pair
+            return min(0.3, max(0.03, -dl / dr))
+    return GAIN
+
+
 def calibrate(csv_path):
     import csv
     factors = load_calibration()
+    history = {int(k): v for k, v in json.load(open(HISTORY)).items()} if os.path.exists(HISTORY) else {}
     for row in csv.DictReader(open(csv_path)):
         n = int(row["level"])
-        if n > len(LEVELS) or n <= 2 or int(row["runs_reached"]) == 0:
+        reached = int(row["runs_reached"])
+        # Too few runs got there to tell its rate: a level is judged on at least FEWEST_RUNS.
+        if n > len(LEVELS) or n <= 2 or reached < FEWEST_RUNS:
             continue
         rate = float(row["first_try_win_rate"])
-        step = 1 + 0.5 * (rate - first_try_target(n))
-        factors[n] = round(min(3.0, max(0.3, factors.get(n, 1.0) * min(1.5, max(0.67, step)))), 3)
+        factor = factors.get(n, 1.0)
+        history.setdefault(n, []).append([factor, rate, reached])
+        # A long losing streak on a level is a wall for some players, whatever its first try.
+        if int(row["losses_in_a_row"]) > STREAK and rate < first_try_target(n):
+            factors[n] = round(factor * 0.9, 3)
+            continue
+        if SETTLED[0] <= rate <= SETTLED[1]:
+            continue
+        # A rate of 0 or 1 on N runs says only that it is beyond 1/(2N) of the edge.
+        edge = 1 / (2 * reached)
+        miss = logit(min(1 - edge, max(edge, rate))) - logit(first_try_target(n))
+        step = math.exp(max(-MAX_STEP, min(MAX_STEP, slope(history, n) * miss)))
+        factors[n] = round(min(4.0, max(0.2, factor * step)), 3)
     with open(CALIBRATION, "w") as f:
         json.dump({str(k): factors[k] for k in sorted(factors)}, f, indent=1)
         f.write("\n")
+    with open(HISTORY, "w") as f:
+        json.dump({str(k): history[k] for k in sorted(history)}, f, indent=None, separators=(",", ":"))
+        f.write("\n")
+
+
 BOSS_SHARE = 0.7     # of a boss level's strength, the boss's own
 
 
@@ -748,14 +837,66 @@ def fill(budget, slots, kinds):
     return out
 
 
+def power_of(lineup):
+    return sum(strength(tier_of(k)) for k in lineup)
+
+
+def refine(lineup, budget, kinds, keep, fewest, most):
+    """Brings the line-up's strength close to the budget in small steps: one fighter a kind
+    weaker or stronger, or one fighter more or fewer, whichever lands nearest. A whole tier is
+    about 5.5 times the strength, too coarse a step for a level of a few fighters. The first
+    `keep` fighters (a level's new kind, a solo's kind) stay as they are."""
+    ladder = sorted(dict.fromkeys(kinds), key=tier_of)  # ties keep the unlock order: reproducible
+
+    def miss(candidate):
+        return abs(math.log(power_of(candidate) / budget))
+
+    lineup = list(lineup)
+    for _ in range(64):
+        best, best_miss = None, miss(lineup) - 1e-3
+        for i in range(keep, len(lineup)):
+            at = ladder.index(lineup[i]) if lineup[i] in ladder else None
+            for step in (-1, 1):
+                if at is not None and 0 <= at + step < len(ladder):
+                    c = lineup[:i] + [ladder[at + step]] + lineup[i + 1:]
+                    if miss(c) < best_miss:
+                        best, best_miss = c, miss(c)
+            if len(lineup) > fewest:
+                c = lineup[:i] + lineup[i + 1:]
+                if miss(c) < best_miss:
+                    best, best_miss = c, miss(c)
+        if len(lineup) < most:
+            for k in ladder:
+                c = lineup + [k]
+                if miss(c) < best_miss:
+                    best, best_miss = c, miss(c)
+        if best is None:
+            return lineup
+        lineup = best
+    return lineup
+
+
 def plan_lineup(n, plan, budget):
+    """The line-up, and the boss's own strength on a boss level, refined to the budget."""
+    lineup, bp = rough_lineup(n, plan, budget)
+    style = plan["style"]
+    if style in ("fixed", "boss"):  # a lesson stays as written; a boss's own strength is exact
+        return lineup, bp
+    keep = len(plan["include"]) + (1 if style == "solo" else 0)
+    count = plan["count"]
+    fewest, most = {"solo": (1, 3), "mix": (max(1, count - 1), count + 1),
+                    "crowd": (max(2, count - 2), min(12, count + 2))}[style]
+    return refine(lineup, budget, unlocked(n), keep, max(fewest, keep), most), bp
+
+
+def rough_lineup(n, plan, budget):
     """The line-up, and the boss's own strength on a boss level. A level's new kind (include)
     always stands in it; the rest of the style fills what it leaves of the budget."""
     include = plan["include"]
     if include:
         rest = dict(plan, include=[], count=max(1, plan["count"] - len(include)))
         left = budget - sum(strength(tier_of(k)) for k in include)
-        lineup, bp = plan_lineup(n, rest, max(left, 0.01)) if left > 0.3 * budget else ([], None)
+        lineup, bp = rough_lineup(n, rest, max(left, 0.01)) if left > 0.3 * budget else ([], None)
         return include + lineup, bp
     kinds = unlocked(n)
     style = plan["style"]

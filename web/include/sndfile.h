@@ -1,5 +1,5 @@
 // The part of libsndfile's interface the game uses, for the browser build: there the sounds are
-// read by engine/platform/web/WebSoundFile.cpp (PCM WAVE, and Ogg Vorbis through vorbisfile).
+// read by engine/web/WebSoundFile.cpp (PCM WAVE, and Ogg Vorbis through vorbisfile).
 #pragma once
 
 #include <cstdint>

@@ -150,8 +150,8 @@ TEST_F(BattleContentTest, ADuelOfTheCheapestKindEndsTheBattle) {
     for (int i = 0; i < 40 * 60 && winners.empty(); ++i) Frames(1);
     ASSERT_EQ(winners.size(), 1u);
     EXPECT_TRUE(level->BattleMaster()->battleFinished);
-    // Either side needs at least three rocks, a wind-up and two cool-downs apart.
-    EXPECT_GT(world().time().time, 4.0f);
+    // Either side needs at least two rocks, a wind-up and a cool-down apart.
+    EXPECT_GT(world().time().time, 2.5f);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,30 @@ TEST(BalanceToolTest, SummaryCountsStreaksFirstTriesAndRewards) {
     EXPECT_EQ(rows[2].retriesWithoutGrowth, 0);
     EXPECT_EQ(rows[2].seedsPassed, 0);
     EXPECT_EQ(rows[3].seedsReached, 0);
+}
+
+TEST(BalanceToolTest, ALevelNoRunReachedShowsADashNotANoughtPercent) {
+    SeedRun run;
+    run.seed = 1;
+    run.battles = {{1, 1, true, 10.0f, 10, 40, 10, 1}};
+    const std::vector<LevelRow> rows = SummariseLevels({run}, 1, 2);
+
+    const std::string markdown = LevelsToMarkdown(rows);
+    const std::string unplayed = markdown.substr(markdown.find("\n| 2 |"));
+    EXPECT_EQ(unplayed.find('%'), std::string::npos) << unplayed;
+    EXPECT_NE(unplayed.find("| 0 | 0 | 0 | \u2014 | \u2014 |"), std::string::npos) << unplayed;
+    EXPECT_NE(markdown.find("| 1 | 1 | 1 | 1 | 100 % | 100 % |"), std::string::npos) << markdown;
+
+    const std::string csv = LevelsToCsv(rows);
+    EXPECT_NE(csv.find("\n2,0,0,0,0,,,,,,,,0,0\n"), std::string::npos) << csv;
+
+    // No bar for it: only level 1's bar is drawn.
+    const std::string svg = LevelsToSvg(rows);
+    std::size_t bars = 0;
+    for (std::size_t at = svg.find("fill=\"#3b8\""); at != std::string::npos;
+         at = svg.find("fill=\"#3b8\"", at + 1))
+        ++bars;
+    EXPECT_EQ(bars, 1u);
 }
 
 TEST(BalanceToolTest, BadOptionsAreNamed) {
