@@ -13,6 +13,8 @@ class RefBase {
 public:
     Object* GetObject() const { return handle_ && handle_->object ? handle_->object : nullptr; }
     explicit operator bool() const { return GetObject() != nullptr; }
+    // The target as last set, live or not, for caches that learn of its end otherwise.
+    const void* LastTarget() const { return typed_; }
     void Reset() {
         handle_.reset();
         typed_ = nullptr;

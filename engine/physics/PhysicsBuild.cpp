@@ -262,6 +262,7 @@ void PhysicsWorld::PlaceBody(Rigidbody& rb, btCollisionShape* shape, const btTra
         rb.bodyMemory_ = nullptr;
         rb.body_->setUserPointer(&rb);
         rb.body_->setUserIndex(kBodyTag);
+        ++bodiesVersion_;
     } else {
         rb.body_->setCollisionShape(shape);
     }
@@ -357,6 +358,7 @@ void PhysicsWorld::DestroyBulletBody(Rigidbody& rb) {
     rb.body_->~btRigidBody();
     rb.bodyMemory_ = rb.body_;
     rb.body_ = nullptr;
+    ++bodiesVersion_;
     if (rb.physics_ == this) {
         impl_->sync[rb.index_].body = nullptr;
         impl_->sync[rb.index_].kinematicMoved = false;

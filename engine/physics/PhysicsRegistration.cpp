@@ -16,6 +16,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.physics_ == this)
         return;
     rb.physics_ = this;
+    ++bodiesVersion_;
     rb.index_ = bodies_.size();
     bodies_.push_back(&rb);
     BodySync sync;
@@ -44,6 +45,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         EraseValue(pendingMoves_, &rb);
     rb.queued_ = rb.moveQueued_ = false;
     rb.physics_ = nullptr;
+    ++bodiesVersion_;
     // Its colliders go to a body above, or become static.
     for (Collider* c : rb.shapeColliders_) {
         DetachShape(rb, *c);

@@ -68,6 +68,11 @@ public:
     // Layer changes are picked up before each step and query; this applies them now.
     void RefreshLayer(GameObject& object);
 
+    // Moves whenever a Bullet body is made, taken down or changes kinematic, and whenever a
+    // Rigidbody joins or leaves: what keeps Rigidbody::DirectBody() between steps is still
+    // right while it stays.
+    std::uint64_t BodiesVersion() const { return bodiesVersion_; }
+
     glm::vec3 gravity() const { return gravity_; }
     void SetGravity(const glm::vec3& gravity);
     // Whether queries with QueryTriggerInteraction::UseGlobal hit triggers.
@@ -109,6 +114,7 @@ public:
     void QueueMove(Rigidbody& body);
 
 private:
+    friend class Rigidbody;  // moves bodiesVersion_ on kinematic changes
     struct Impl;
     struct PairKey;
 
@@ -162,6 +168,7 @@ private:
     std::vector<Rigidbody*> pendingBodies_;    // to build or rebuild
     std::vector<Joint*> pendingJoints_;
     std::vector<Rigidbody*> pendingMoves_;
+    std::uint64_t bodiesVersion_ = 0;
     bool bodiesUnsorted_ = false;
     bool layersDirty_ = false;
     bool anyPending_ = false;

@@ -81,6 +81,8 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
     if (isKinematic_ == isKinematic)
         return;
     isKinematic_ = isKinematic;
+    if (physics_ != nullptr)
+        ++physics_->bodiesVersion_;
     MarkDirty();
 }
 
@@ -167,6 +169,11 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
             break;
     }
     b->activate();
+}
+
+void Rigidbody::AddVelocityChange(btRigidBody& body, const glm::vec3& velocity) {
+    body.setLinearVelocity(body.getLinearVelocity() + ToBt(velocity) * body.getLinearFactor());
+    body.activate();
 }
 
 void Rigidbody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,

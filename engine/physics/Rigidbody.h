@@ -73,6 +73,11 @@ public:
     // dynamic bodies as if infinitely heavy.
     bool isKinematic() const { return isKinematic_; }
     void SetIsKinematic(bool isKinematic);
+    // The built Bullet body of a dynamic Rigidbody, else null: a drive may keep it and push it
+    // with AddVelocityChange while PhysicsWorld::BodiesVersion() stays the same.
+    btRigidBody* DirectBody() const { return isKinematic_ ? nullptr : body_; }
+    // What AddForce(velocity, ForceMode::VelocityChange) does to a DirectBody().
+    static void AddVelocityChange(btRigidBody& body, const glm::vec3& velocity);
     // Off: no contacts and no query hits, still simulated (gravity, joints).
     bool detectCollisions() const { return detectCollisions_; }
     void SetDetectCollisions(bool detect);

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 RAGMERGE_REGISTER_COMPONENT(ActiveRagdoll)
 
@@ -73,6 +75,8 @@ void ActiveRagdoll::Awake() {
     }
     targetRotation = transform().rotation();
     targetPosition = hips ? hips->transform().localPosition() : glm::vec3(0.0f);
+    physics_ = &world().GetSystem<engine::PhysicsWorld>();
+    drive_ = {};
 }
 
 glm::vec3 ActiveRagdoll::HipsFoward() const {
@@ -238,53 +242,103 @@ glm::vec3 ActiveRagdoll::LimbTarget(ActiveRagdollLimbEnum limb) const {
     return target;
 }
 
+bool ActiveRagdoll::DriveCurrent() const {
+    return physics_->BodiesVersion() == driveVersion_ &&
+           drive_[kSpineSlot].target == spine.LastTarget() &&
+           drive_[kFootLSlot].target == footL.LastTarget() &&
+           drive_[kFootRSlot].target == footR.LastTarget() &&
+           drive_[kHandLSlot].target == handL.LastTarget() &&
+           drive_[kHandRSlot].target == handR.LastTarget() &&
+           drive_[kHipsSlot].target == hips.LastTarget();
+}
+
+void ActiveRagdoll::RefreshDrive() {
+    const engine::Ref<engine::Rigidbody>* refs[] = {&spine, &footL, &footR, &handL, &handR, &hips};
+    for (std::size_t i = 0; i < drive_.size(); ++i) {
+        DriveLimb& limb = drive_[i];
+        limb = DriveLimb{};
+        limb.target = refs[i]->LastTarget();
+        engine::Rigidbody* body = refs[i]->Get();
+        if (body == nullptr || body->DirectBody() == nullptr)
+            continue;
+        limb.transform = &body->transform();
+        limb.body = body->DirectBody();
+    }
+    driveVersion_ = physics_->BodiesVersion();
+}
+
+ActiveRagdoll::DriveLimb ActiveRagdoll::Limb(DriveSlot slot,
+                                             const engine::Ref<engine::Rigidbody>& ref) const {
+    if (drive_[slot].body != nullptr)
+        return drive_[slot];
+    DriveLimb limb;
+    if (engine::Rigidbody* body = ref.Get())
+        limb.transform = &body->transform();
+    return limb;
+}
+
+void ActiveRagdoll::Push(const DriveLimb& limb, const engine::Ref<engine::Rigidbody>& ref,
+                         const glm::vec3& push) const {
+    if (limb.body != nullptr && forceMode == engine::ForceMode::VelocityChange)
+        engine::Rigidbody::AddVelocityChange(*limb.body, push);
+    else
+        ref->AddForce(push, forceMode);
+}
+
 void ActiveRagdoll::FixedUpdate() {
+    if (physics_ != nullptr && !DriveCurrent())
+        RefreshDrive();
     // The anchor and scale once for the five pushes: pushing changes velocities, not poses.
     Frame frame;
-    if (!Anchor(frame.anchor))
+    const DriveLimb hipsLimb = Limb(kHipsSlot, hips);
+    if (followTargetPosition)
+        frame.anchor = transform().position() + targetPosition;
+    else if (hipsLimb.transform != nullptr)
+        frame.anchor = hipsLimb.transform->position();
+    else
         return;
-    frame.scale = hips ? hips->transform().localScale() : glm::vec3(1.0f);
+    frame.scale = hipsLimb.transform ? hipsLimb.transform->localScale() : glm::vec3(1.0f);
     // Fixed order: spine, left foot, right foot, left hand, right hand.
     if (activeSpine)
         PushSpine(frame);
     if (activeFootL)
-        PushFoot(frame, footL.Get(), footLOffset, footLScale);
+        PushFoot(frame, footL, Limb(kFootLSlot, footL), footLOffset, footLScale);
     if (activeFootR)
-        PushFoot(frame, footR.Get(), footROffset, footRScale);
+        PushFoot(frame, footR, Limb(kFootRSlot, footR), footROffset, footRScale);
     if (activeHandL)
-        PushHand(frame, handL.Get(), handLOffset, handLScale);
+        PushHand(frame, handL, Limb(kHandLSlot, handL), handLOffset, handLScale);
     if (activeHandR)
-        PushHand(frame, handR.Get(), handROffset, handRScale);
+        PushHand(frame, handR, Limb(kHandRSlot, handR), handROffset, handRScale);
 }
 
 void ActiveRagdoll::PushSpine(const Frame& frame) {
-    if (!spine)
+    const DriveLimb limb = Limb(kSpineSlot, spine);
+    if (limb.transform == nullptr)
         return;
     const glm::vec3 target = frame.Target(targetRotation, spineOffset);
-    const glm::vec3 d = Normalized(target - spine->transform().position());
-    spine->AddForce(
-        glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale,
-        forceMode);
+    const glm::vec3 d = Normalized(target - limb.transform->position());
+    Push(limb, spine,
+         glm::vec3(d.x * spineForceXZ, d.y * spineForceY, d.z * spineForceXZ) * spineScale);
 }
 
-void ActiveRagdoll::PushFoot(const Frame& frame, engine::Rigidbody* foot, const glm::vec3& offset,
-                             float scale) {
-    if (foot == nullptr)
+void ActiveRagdoll::PushFoot(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                             const DriveLimb& foot, const glm::vec3& offset, float scale) {
+    if (foot.transform == nullptr)
         return;
     const glm::vec3 target = frame.Target(targetRotation, offset);
-    const glm::vec3 d = Normalized(target - foot->transform().position());
+    const glm::vec3 d = Normalized(target - foot.transform->position());
     // The vertical part is constant: a foot at its target is still pressed down.
-    foot->AddForce(glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale, forceMode);
+    Push(foot, ref, glm::vec3(d.x * footForceXZ, footForceY, d.z * footForceXZ) * scale);
 }
 
-void ActiveRagdoll::PushHand(const Frame& frame, engine::Rigidbody* hand, const glm::vec3& offset,
-                             float scale) {
-    if (hand == nullptr)
+void ActiveRagdoll::PushHand(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                             const DriveLimb& hand, const glm::vec3& offset, float scale) {
+    if (hand.transform == nullptr)
         return;
     const glm::vec3 target = frame.Target(targetRotation, offset);
-    glm::vec3 d = target - hand->transform().position();
+    glm::vec3 d = target - hand.transform->position();
     // Within the threshold the push fades with the remaining distance.
     if (glm::dot(d, d) > normalizeThreshold * normalizeThreshold)
         d = Normalized(d);
-    hand->AddForce(d * handForce * scale, forceMode);
+    Push(hand, ref, d * handForce * scale);
 }

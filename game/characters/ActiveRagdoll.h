@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -10,6 +12,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/ActiveRagdollLimbEnum.h"
 
+class btRigidBody;
+
+namespace engine {
+class PhysicsWorld;
+class Transform;
+}  // namespace engine
+
 // Keeps a ragdoll standing and posing: every physics step it pushes up to five key bodies
 // (spine, feet, hands) toward targets built from an anchor, the facing `targetRotation` and a
 // per-limb offset. Anchor: the root position plus `targetPosition` when following (locked),
@@ -19,12 +28,6 @@ class ActiveRagdoll final : public engine::Behaviour {
 public:
     using ActiveRagdollLimbEnum = ::ActiveRagdollLimbEnum;
 
-    // Filled at creation: every active body of the tree and its local pose at that moment.
-    std::vector<engine::Ref<engine::Rigidbody>> bones;
-    std::vector<glm::vec3> bonesInitLocPos;
-    std::vector<glm::quat> bonesInitLocRot;
-
-    engine::Ref<engine::Rigidbody> head;
     engine::Ref<engine::Rigidbody> hips;
     engine::Ref<engine::Rigidbody> spine;
     engine::Ref<engine::Rigidbody> footL;
@@ -63,6 +66,29 @@ public:
     glm::vec3 targetPosition{0.0f};
     glm::quat targetRotation{1.0f, 0.0f, 0.0f, 0.0f};
     float normalizeThreshold = 1.0f;
+
+private:
+    // A pushed body as the drive keeps it between steps. `body` is set only for a built dynamic
+    // body (whose end moves the physics world's BodiesVersion), and then `transform` is right.
+    struct DriveLimb {
+        const void* target = nullptr;  // the handle's target when kept
+        const engine::Transform* transform = nullptr;
+        btRigidBody* body = nullptr;
+    };
+    // Next to the fields above, the step's reads: one small block instead of the handles,
+    // components and objects behind them, which miss the caches when hundreds of fighters step.
+    std::array<DriveLimb, 6> drive_{};
+    const engine::PhysicsWorld* physics_ = nullptr;
+    std::uint64_t driveVersion_ = 0;
+
+public:
+    // Filled at creation (and read only now and then, unlike the fields above): every active
+    // body of the tree and its local pose at that moment.
+    std::vector<engine::Ref<engine::Rigidbody>> bones;
+    std::vector<glm::vec3> bonesInitLocPos;
+    std::vector<glm::quat> bonesInitLocRot;
+
+    engine::Ref<engine::Rigidbody> head;
 
     void Fields(engine::FieldVisitor& v) override;
 
@@ -119,10 +145,16 @@ private:
             return anchor + (rotation * offset) * scale;
         }
     };
+    enum DriveSlot { kSpineSlot, kFootLSlot, kFootRSlot, kHandLSlot, kHandRSlot, kHipsSlot };
+    bool DriveCurrent() const;
+    void RefreshDrive();
+    DriveLimb Limb(DriveSlot slot, const engine::Ref<engine::Rigidbody>& ref) const;
+    void Push(const DriveLimb& limb, const engine::Ref<engine::Rigidbody>& ref,
+              const glm::vec3& push) const;
     void PushSpine(const Frame& frame);
-    void PushFoot(const Frame& frame, engine::Rigidbody* foot, const glm::vec3& offset,
-                  float scale);
-    void PushHand(const Frame& frame, engine::Rigidbody* hand, const glm::vec3& offset,
-                  float scale);
+    void PushFoot(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                  const DriveLimb& foot, const glm::vec3& offset, float scale);
+    void PushHand(const Frame& frame, const engine::Ref<engine::Rigidbody>& ref,
+                  const DriveLimb& hand, const glm::vec3& offset, float scale);
     bool Target(const glm::vec3& offset, glm::vec3& target) const;
 };

@@ -265,3 +265,92 @@ TEST(ActiveRagdoll, ReadsItsBodies) {
     r.hips->SetVelocity({1, 2, 3});
     EXPECT_EQ(r.GetHipsVelocity(), glm::vec3(1, 2, 3));
 }
+
+namespace {
+
+// What happens to the spine between two steps (and after the second, if anything); the velocity
+// the second step gives the spine's old body and the hips.
+struct BetweenStepsCase {
+    const char* name;
+    void (*change)(FloatingRig& rig, engine::Rigidbody& spine);
+    bool spineGone;
+    glm::vec3 spineGain;
+    glm::vec3 hipsGain;
+    void (*after)(FloatingRig& rig, engine::Rigidbody& spine) = nullptr;
+};
+
+class ActiveRagdollBetweenSteps : public testing::TestWithParam<BetweenStepsCase> {};
+
+void PrintTo(const BetweenStepsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+}  // namespace
+
+// The drive keeps the bodies it pushes between steps; each change to them must reach the next
+// step's pushes.
+TEST_P(ActiveRagdollBetweenSteps, PushesFollowTheBodies) {
+    const BetweenStepsCase& c = GetParam();
+    FloatingRig rig;
+    engine::Rigidbody* spine = rig.ragdoll->spine.Get();
+    engine::Rigidbody* hips = rig.ragdoll->hips.Get();
+    // Built before the first step, so that the drive keeps the Bullet bodies from the start.
+    rig.world.GetSystem<engine::PhysicsWorld>().Flush();
+    rig.Step();
+    for (engine::Rigidbody* body : {spine, hips}) body->SetVelocity(glm::vec3(0.0f));
+    rig.ragdoll->footL->SetVelocity(glm::vec3(0.0f));
+    c.change(rig, *spine);
+    rig.Step();
+    if (c.after != nullptr)
+        c.after(rig, *spine);
+    if (!c.spineGone) {
+        EXPECT_LT(glm::distance(spine->velocity(), c.spineGain), 1e-3f) << c.name;
+    }
+    EXPECT_LT(glm::distance(hips->velocity(), c.hipsGain), 1e-3f) << c.name;
+    // The other limbs are pushed whatever happened to the spine.
+    ExpectVec(rig.ragdoll->footL->velocity(), {0, -3, 0});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ActiveRagdollBetweenSteps,
+    testing::Values(
+        BetweenStepsCase{
+            "Unchanged", [](FloatingRig&, engine::Rigidbody&) {}, false, {0, 4, 0}, {0, 0, 0}},
+        // A new Bullet body, possibly in the memory of the old one.
+        BetweenStepsCase{"BodyRebuilt",
+                         [](FloatingRig&, engine::Rigidbody& spine) {
+                             spine.gameObject().SetActive(false);
+                             spine.gameObject().SetActive(true);
+                             spine.SetVelocity(glm::vec3(0.0f));
+                         },
+                         false,
+                         {0, 4, 0},
+                         {0, 0, 0}},
+        BetweenStepsCase{"HandleRetargeted",
+                         [](FloatingRig& rig, engine::Rigidbody&) {
+                             rig.ragdoll->spine = rig.ragdoll->hips.Get();
+                         },
+                         false,
+                         {0, 0, 0},
+                         {0, 4, 0}},
+        BetweenStepsCase{"BodyDestroyed",
+                         [](FloatingRig& rig, engine::Rigidbody& spine) {
+                             rig.world.DestroyImmediate(&spine.gameObject());
+                         },
+                         true,
+                         {0, 0, 0},
+                         {0, 0, 0}},
+        // A body switched off keeps the push for when it is back.
+        BetweenStepsCase{
+            "BodyOffThenOn",
+            [](FloatingRig&, engine::Rigidbody& spine) { spine.gameObject().SetActive(false); },
+            false,
+            {0, 4, 0},
+            {0, 0, 0},
+            [](FloatingRig& rig, engine::Rigidbody& spine) {
+                spine.gameObject().SetActive(true);
+                rig.world.GetSystem<engine::PhysicsWorld>().Flush();
+            }}),
+    [](const testing::TestParamInfo<BetweenStepsCase>& info) {
+        return std::string(info.param.name);
+    });
