@@ -21,14 +21,14 @@ while read -r name seed seconds size more; do
     echo "screens: $out/$name.png (seed $seed, ${seconds} s)"
 done <<'LIST'
 start 7 1.0 540x960
-lesson 7 12.5 540x960
-merge 7 13.5 540x960
-battle 7 6 540x960
-victory 7 9.4 540x960
+lesson 7 10.0 540x960
+merge 7 10.8 540x960
+battle 7 4.0 540x960
+victory 7 7.0 540x960
 hits 7 26.5 540x960
-defeat 5 73.9 540x960
+defeat 7 150 540x960
 pause 7 36 540x960 --pause-at 34
-ravine 7 176 540x960
+ravine 7 110 540x960
 ruins 7 390 540x960
-props 7 85 540x960
+props 7 65 540x960
 LIST
