@@ -13,16 +13,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define BENCH_COUNT_MALLOC 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BENCH_COUNT_MALLOC 0
-#endif
-#endif
-#ifndef BENCH_COUNT_MALLOC
-#define BENCH_COUNT_MALLOC 1
-#endif
+#include "engine/core/AddressSanitizer.h"
 
 namespace {
 
@@ -116,7 +107,7 @@ inline void Count() {
 
 }  // namespace
 
-#if BENCH_COUNT_MALLOC
+#if !RAGMERGE_ADDRESS_SANITIZER
 
 extern "C" {
 void* __libc_malloc(std::size_t size);
@@ -199,7 +190,7 @@ void BulletFree(void* p) {
 
 }  // namespace
 
-#endif  // BENCH_COUNT_MALLOC
+#endif  // !RAGMERGE_ADDRESS_SANITIZER
 
 namespace bench {
 
@@ -208,7 +199,7 @@ std::uint64_t AllocationCount() {
 }
 
 bool AllocationCountingAvailable() {
-    return BENCH_COUNT_MALLOC != 0;
+    return !RAGMERGE_ADDRESS_SANITIZER;
 }
 
 void AttributeAllocations(bool on) {

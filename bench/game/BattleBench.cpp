@@ -21,13 +21,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/core/AllocationCounter.h"
+#include "bench/platform/StoreOnDisk.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/World.h"
@@ -202,24 +202,19 @@ void BM_Battle20v20(benchmark::State& state) {
     const char* env = std::getenv("BATTLE_BENCH_SECONDS");
     const float cap = env ? std::max(10.0f, static_cast<float>(std::atof(env))) : 90.0f;
     // As the game runs: a save store on disk from the start (a win writes to it).
-    char folder[] = "/tmp/ragmerge-battle-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        state.SkipWithError("cannot make a folder for the save store");
-        return;
-    }
-    std::string error;
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(folder, &error);
+    const bench::StoreOnDisk store("battle-bench");
+    engine::Prefs* prefs = store.prefs();
     if (prefs == nullptr) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(store.error().c_str());
         return;
     }
-    engine::PlayerPrefs::SetCurrent(prefs.get());
+    engine::PlayerPrefs::SetCurrent(prefs);
     for (auto _ : state) {
         engine::World world(engine::WorldSettings{RAGMERGE_CONTENT_DIR, 7});
         world.GetSystem<StepClockStart>();
         world.GetSystem<engine::PhysicsWorld>().LoadLayers("layers.json");
         world.GetSystem<StepClockEnd>();
-        world.SetFrameEndHook([&prefs] { prefs->Commit(); });
+        world.SetFrameEndHook([prefs] { prefs->Commit(); });
         world.CreateGameObject("PoolManager")->AddComponent<PoolManager>();
         // As the game runs headless: nothing reads the null device's list of plays.
         world.GetSystem<engine::AudioSystem>().nullDevice().SetRecording(false);
@@ -274,9 +269,6 @@ void BM_Battle20v20(benchmark::State& state) {
         }
     }
     engine::PlayerPrefs::SetCurrent(nullptr);
-    prefs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_Battle20v20)->Iterations(1)->Unit(benchmark::kMillisecond);
 

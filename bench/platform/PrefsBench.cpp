@@ -8,28 +8,20 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 #include <benchmark/benchmark.h>
 
 #include "bench/core/AllocationCounter.h"
-#include "engine/platform/Prefs.h"
+#include "bench/platform/StoreOnDisk.h"
 
 namespace {
 
 void BM_PrefsCommit(benchmark::State& state) {
     const int commits = static_cast<int>(state.range(0));
-    char folder[] = "/tmp/ragmerge-prefs-bench-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        state.SkipWithError("cannot make a folder for the store");
-        return;
-    }
-    std::string error;
-    std::unique_ptr<engine::Prefs> prefs = engine::Prefs::Open(folder, &error);
+    const bench::StoreOnDisk store("prefs-bench");
+    engine::Prefs* prefs = store.prefs();
     if (prefs == nullptr) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(store.error().c_str());
         return;
     }
     // Warm: the statements have run once and the keys exist as a played save holds them.
@@ -61,9 +53,6 @@ void BM_PrefsCommit(benchmark::State& state) {
     state.counters["allocs_per_commit"] = static_cast<double>(allocations) / commits;
     state.counters["allocating_commits"] = static_cast<double>(allocatingCommits);
     state.counters["first_allocating_commit"] = static_cast<double>(firstAllocating);
-    prefs.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_PrefsCommit)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

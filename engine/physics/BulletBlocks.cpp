@@ -7,16 +7,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RAGMERGE_BULLET_BLOCKS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAGMERGE_BULLET_BLOCKS 0
-#endif
-#endif
-#ifndef RAGMERGE_BULLET_BLOCKS
-#define RAGMERGE_BULLET_BLOCKS 1
-#endif
+#include "engine/core/AddressSanitizer.h"
 
 namespace engine::bullet_blocks {
 
@@ -113,7 +104,7 @@ void Free(void* p) {
     freeLists[cls] = block;
 }
 
-#if RAGMERGE_BULLET_BLOCKS
+#if !RAGMERGE_ADDRESS_SANITIZER
 // Before any Bullet object exists: a block must be freed by the allocator that made it.
 [[maybe_unused]] const bool install = [] {
     btAlignedAllocSetCustomAligned(Allocate, Free);

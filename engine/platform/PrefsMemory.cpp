@@ -8,16 +8,7 @@
 #include <cstring>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define RAGMERGE_PREFS_MEMORY 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define RAGMERGE_PREFS_MEMORY 0
-#endif
-#endif
-#ifndef RAGMERGE_PREFS_MEMORY
-#define RAGMERGE_PREFS_MEMORY 1
-#endif
+#include "engine/core/AddressSanitizer.h"
 
 namespace engine::prefs_memory {
 
@@ -137,7 +128,7 @@ void Shutdown(void*) {}
 }  // namespace
 
 bool Install() {
-#if RAGMERGE_PREFS_MEMORY
+#if !RAGMERGE_ADDRESS_SANITIZER
     static const bool done = [] {
         static const sqlite3_mem_methods methods = {Allocate, Free, Reallocate, Size,
                                                     Roundup,  Init, Shutdown,   nullptr};
