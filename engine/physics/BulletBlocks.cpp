@@ -39,7 +39,8 @@ struct Guard {
     ~Guard() { lock.clear(std::memory_order_release); }
 };
 
-void* Allocate(std::size_t size, int alignment) {
+// Unused where the sanitizer keeps Bullet on the system allocator.
+[[maybe_unused]] void* Allocate(std::size_t size, int alignment) {
     requests.fetch_add(1, std::memory_order_relaxed);
     const std::size_t cls = (size + kStep - 1) / kStep;
     if (alignment <= static_cast<int>(kStep) && cls >= 1 && cls <= kClasses) {
@@ -86,7 +87,7 @@ void* Allocate(std::size_t size, int alignment) {
     return payload;
 }
 
-void Free(void* p) {
+[[maybe_unused]] void Free(void* p) {
     if (p == nullptr)
         return;
     auto* payload = static_cast<unsigned char*>(p);

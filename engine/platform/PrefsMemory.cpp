@@ -125,15 +125,16 @@ int Init(void*) {
 
 void Shutdown(void*) {}
 
+const sqlite3_mem_methods kMethods = {Allocate, Free, Reallocate, Size,
+                                      Roundup,  Init, Shutdown,   nullptr};
+
 }  // namespace
 
 bool Install() {
 #if !RAGMERGE_ADDRESS_SANITIZER
     static const bool done = [] {
-        static const sqlite3_mem_methods methods = {Allocate, Free, Reallocate, Size,
-                                                    Roundup,  Init, Shutdown,   nullptr};
         // Answers SQLITE_MISUSE once SQLite is initialized: its blocks then stay the system's.
-        installed = sqlite3_config(SQLITE_CONFIG_MALLOC, &methods) == SQLITE_OK;
+        installed = sqlite3_config(SQLITE_CONFIG_MALLOC, &kMethods) == SQLITE_OK;
         return installed;
     }();
     return done;
