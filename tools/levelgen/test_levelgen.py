@@ -15,9 +15,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def load_generator():
-    spec = importlib.util.spec_from_file_location("levelgen", os.path.join(HERE, "levelgen.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("levelgen", os.path.join(HERE, "levelgen.py"))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 
