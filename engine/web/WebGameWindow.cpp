@@ -126,6 +126,21 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* data) {
     return EM_TRUE;
 }
 
+// The page's touches, mouse and keys reach the game through `page`; off, they reach nobody.
+void ListenToInput(void* page, bool on) {
+    auto touch = on ? OnTouch : nullptr;
+    auto mouse = on ? OnMouse : nullptr;
+    emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, touch);
+    emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, touch);
+    emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, touch);
+    emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, touch);
+    emscripten_set_mousedown_callback(kCanvas, page, EM_TRUE, mouse);
+    emscripten_set_mousemove_callback(kCanvas, page, EM_TRUE, mouse);
+    emscripten_set_mouseup_callback(kCanvas, page, EM_TRUE, mouse);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE,
+                                    on ? OnKey : nullptr);
+}
+
 }  // namespace
 
 struct GameWindow::Impl {
@@ -155,30 +170,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions&, std::string& 
     }
     emscripten_webgl_make_context_current(w->impl_->context);
 
-    emscripten_set_touchstart_callback(kCanvas, page, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(kCanvas, page, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(kCanvas, page, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(kCanvas, page, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(kCanvas, page, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, page, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(kCanvas, page, EM_TRUE, OnMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, page, EM_FALSE, OnKey);
+    ListenToInput(page, true);
     return w;
 }
 
 GameWindow::~GameWindow() {
     if (!impl_)
         return;
-    for (const char* target : {kCanvas}) {
-        emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchend_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_touchcancel_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousedown_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mousemove_callback(target, nullptr, EM_TRUE, nullptr);
-        emscripten_set_mouseup_callback(target, nullptr, EM_TRUE, nullptr);
-    }
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    ListenToInput(nullptr, false);
     if (impl_->context > 0)
         emscripten_webgl_destroy_context(impl_->context);
 }
